@@ -137,6 +137,7 @@ struct Window;  // the one game window (opaque)
 
 enum : std::uint32_t {
   WM_DESTROY = 0x0002,
+  WM_CLOSE = 0x0010,
   WM_QUIT = 0x0012,
   WM_KEYDOWN = 0x0100,
 };
@@ -178,6 +179,7 @@ bool peek_message(Message& out);   // PeekMessage(PM_REMOVE): never waits
 void dispatch_message(const Message& m);  // calls the window's procedure
 void post_message(Window* w, std::uint32_t id, std::uintptr_t wparam, std::intptr_t lparam);
 void post_quit_message(int exit_code);  // queues WM_QUIT with wparam = exit_code
+// Default handling: WM_CLOSE destroys the window (so WM_DESTROY follows); the rest is ignored.
 std::intptr_t def_window_proc(Window* w, std::uint32_t id, std::uintptr_t wparam, std::intptr_t lparam);
 
 // For the other host modules: the SDL window behind the game window (nullptr when none).
