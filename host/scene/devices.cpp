@@ -1,0 +1,109 @@
+// The device, the viewport, user visuals and textures: state the render reads.
+#include <cmath>
+
+#include "host/scene/scene.h"
+
+namespace host {
+
+Texture* create_texture(TextureImage image, std::string file_name) {
+  if (image.width <= 0 || image.height <= 0 ||
+      image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
+    return nullptr;
+  Texture* t = new Texture();
+  t->image_ = std::move(image);
+  t->file_name_ = std::move(file_name);
+  return t;
+}
+
+UserVisual* create_user_visual(UserVisualCallback callback, void* context) {
+  if (callback == nullptr) return nullptr;
+  UserVisual* v = new UserVisual();
+  v->callback_ = callback;
+  v->context_ = context;
+  return v;
+}
+
+Device* create_device(int width, int height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  Device* d = new Device();
+  d->width_ = width;
+  d->height_ = height;
+  return d;
+}
+
+bool Device::set_quality(std::uint32_t quality) {
+  const std::uint32_t known = QUALITY_SHADE_MASK | QUALITY_LIGHT_ON | QUALITY_FILL_MASK;
+  if ((quality & ~known) != 0 || (quality & QUALITY_SHADE_MASK) > QUALITY_SHADE_PHONG ||
+      (quality & QUALITY_FILL_MASK) == QUALITY_FILL_MASK)
+    return false;
+  quality_ = quality;
+  return true;
+}
+
+bool Device::set_texture_quality(std::uint32_t filter) {
+  if (filter != TEXTURE_NEAREST && filter != TEXTURE_LINEAR) return false;
+  texture_quality_ = filter;
+  return true;
+}
+
+bool Device::set_render_mode(std::uint32_t flags) {
+  if ((flags & ~(RENDER_MODE_BLENDED_TRANSPARENCY | RENDER_MODE_SORTED_TRANSPARENCY)) != 0) return false;
+  render_mode_ = flags;
+  return true;
+}
+
+bool Device::set_buffer_count(int count) {
+  if (count < 1) return false;
+  buffer_count_ = count;
+  return true;
+}
+
+Viewport* create_viewport(Device* device, Frame* camera, int x, int y, int width, int height) {
+  if (device == nullptr || camera == nullptr || width <= 0 || height <= 0 || x < 0 || y < 0 ||
+      x > device->get_width() - width || y > device->get_height() - height)
+    return nullptr;
+  Viewport* v = new Viewport();
+  device->add_ref();
+  camera->add_ref();
+  v->device_ = device;
+  v->camera_ = camera;
+  v->x_ = x;
+  v->y_ = y;
+  v->width_ = width;
+  v->height_ = height;
+  return v;
+}
+
+Viewport::~Viewport() {
+  release_and_clear(camera_);
+  release_and_clear(device_);
+}
+
+bool Viewport::set_camera(Frame* camera) {
+  if (camera == nullptr) return false;
+  camera->add_ref();
+  release_and_clear(camera_);
+  camera_ = camera;
+  return true;
+}
+
+// The original platform refuses a clip or field of zero or less and keeps what it had.
+bool Viewport::set_field(float field) {
+  if (!(field > 0.0f) || !std::isfinite(field)) return false;
+  field_ = field;
+  return true;
+}
+
+bool Viewport::set_front(float front) {
+  if (!(front > 0.0f) || !std::isfinite(front)) return false;
+  front_ = front;
+  return true;
+}
+
+bool Viewport::set_back(float back) {
+  if (!(back > 0.0f) || !std::isfinite(back)) return false;
+  back_ = back;
+  return true;
+}
+
+}  // namespace host
