@@ -1,0 +1,74 @@
+#include "host/raster/clip.h"
+
+#include <cmath>
+
+namespace host::raster_impl {
+namespace {
+
+constexpr int PLANES = 6;
+
+struct Bounds {
+  float left, right, top, bottom;
+};
+
+// Signed distance to plane p; inside where it is not negative.
+inline float distance(const ClipVertex& v, int p, const Bounds& b) {
+  switch (p) {
+    case 0: return v.z;                    // near
+    case 1: return v.w - v.z;              // far
+    case 2: return v.x - b.left * v.w;
+    case 3: return b.right * v.w - v.x;
+    case 4: return v.y - b.top * v.w;
+    default: return b.bottom * v.w - v.y;
+  }
+}
+
+inline float mix(float a, float b, float t) { return a + (b - a) * t; }
+
+ClipVertex lerp(const ClipVertex& p, const ClipVertex& q, float t) {
+  return {mix(p.x, q.x, t),   mix(p.y, q.y, t),   mix(p.z, q.z, t),   mix(p.w, q.w, t),   mix(p.u, q.u, t),
+          mix(p.v, q.v, t),   mix(p.r, q.r, t),   mix(p.g, q.g, t),   mix(p.b, q.b, t),   mix(p.a, q.a, t),
+          mix(p.sr, q.sr, t), mix(p.sg, q.sg, t), mix(p.sb, q.sb, t)};
+}
+
+bool finite(const ClipVertex& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
+}
+
+}  // namespace
+
+int clip_triangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, const Viewport& vp,
+                  ClipVertex out[MAX_CLIPPED]) {
+  if (!finite(a) || !finite(b) || !finite(c)) return 0;
+  const Bounds bounds{vp.x - GUARD_BAND, vp.x + vp.width + GUARD_BAND, vp.y - GUARD_BAND, vp.y + vp.height + GUARD_BAND};
+  const ClipVertex* tri[3] = {&a, &b, &c};
+
+  unsigned any_out = 0;
+  for (int p = 0; p < PLANES; ++p) {
+    int outside = 0;
+    for (const ClipVertex* v : tri) outside += distance(*v, p, bounds) < 0;
+    if (outside == 3) return 0;
+    if (outside) any_out |= 1u << p;
+  }
+  out[0] = a;
+  out[1] = b;
+  out[2] = c;
+  int n = 3;
+  ClipVertex scratch[MAX_CLIPPED];
+  for (int p = 0; p < PLANES && n > 0; ++p) {
+    if (!(any_out & (1u << p))) continue;
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+      const ClipVertex& cur = out[i];
+      const ClipVertex& next = out[(i + 1) % n];
+      const float dc = distance(cur, p, bounds), dn = distance(next, p, bounds);
+      if (dc >= 0) scratch[m++] = cur;
+      if ((dc >= 0) != (dn >= 0) && m < MAX_CLIPPED) scratch[m++] = lerp(cur, next, dc / (dc - dn));
+    }
+    n = m;
+    for (int i = 0; i < n; ++i) out[i] = scratch[i];
+  }
+  return n >= 3 ? n : 0;
+}
+
+}  // namespace host::raster_impl

@@ -1,0 +1,96 @@
+#include "host/raster/pipeline.h"
+
+#include <algorithm>
+
+namespace host::raster_impl {
+namespace {
+
+BlendKind blend_kind(const DrawStates& s) {
+  using F = BlendFactor;
+  if (!s.blend || (s.src == F::One && s.dst == F::Zero)) return BlendKind::Opaque;
+  if (s.src == F::SrcAlpha && s.dst == F::InvSrcAlpha) return BlendKind::Alpha;
+  if (s.src == F::One && s.dst == F::One) return BlendKind::Add;
+  if (s.src == F::Zero && s.dst == F::SrcColor) return BlendKind::Modulate;
+  return BlendKind::Other;
+}
+
+TexMode tex_mode(const DrawStates& s) {
+  if (!s.texture) return TexMode::None;
+  const bool key = s.texture->decal;
+  if (s.filter == TextureFilter::Linear) return key ? TexMode::LinearKey : TexMode::Linear;
+  return key ? TexMode::NearestKey : TexMode::Nearest;
+}
+
+bool same_colour(const ScreenVertex& a, const ScreenVertex& b) {
+  return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a && a.sr == b.sr && a.sg == b.sg && a.sb == b.sb;
+}
+
+bool has_specular(const ScreenVertex& v) { return v.sr > 0 || v.sg > 0 || v.sb > 0; }
+
+std::uint32_t factor(float f) { return static_cast<std::uint32_t>(std::clamp(f, 0.0f, 256.0f) + 0.5f); }
+
+}  // namespace
+
+bool usable(const TextureView& t) {
+  return t.texels && t.width > 0 && t.height > 0 && t.pitch % 2 == 0 && t.pitch / 2 >= t.width;
+}
+
+Pipeline::Pipeline(const Channels& channels, const DrawStates& states, const SpanTarget& target,
+                   const Viewport& viewport, ClipStatus& clip)
+    : cull_(states.cull), perspective_(states.perspective), target_(target), viewport_(viewport), clip_(clip) {
+  const ZMode z = !target.depth || !states.z_test ? ZMode::Off : states.z_write ? ZMode::TestWrite : ZMode::Test;
+  const TexMode t = tex_mode(states);
+  const BlendKind b = blend_kind(states);
+  flat_ = select_span(z, t, b, false);
+  gouraud_ = select_span(z, t, b, true);
+  ctx_.channels = &channels;
+  ctx_.src_factor = states.src;
+  ctx_.dst_factor = states.dst;
+  if (states.texture) {
+    ctx_.texels = states.texture->texels;
+    ctx_.tex_width = states.texture->width;
+    ctx_.tex_height = states.texture->height;
+    ctx_.tex_pitch = states.texture->pitch / 2;
+    ctx_.key = states.texture->transparent;
+  }
+}
+
+void Pipeline::draw(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c) {
+  ClipVertex poly[MAX_CLIPPED];
+  const int n = clip_triangle(a, b, c, viewport_, poly);
+  if (n == 0) return;
+
+  ScreenVertex sv[MAX_CLIPPED];
+  const float vx0 = static_cast<float>(viewport_.x), vx1 = static_cast<float>(viewport_.x + viewport_.width);
+  const float vy0 = static_cast<float>(viewport_.y), vy1 = static_cast<float>(viewport_.y + viewport_.height);
+  for (int i = 0; i < n; ++i) {
+    const ClipVertex& p = poly[i];
+    const float iw = 1.0f / p.w;
+    const float q = perspective_ ? iw : 1.0f;
+    sv[i] = {p.x * iw, p.y * iw, p.z * iw, q, p.u * q, p.v * q, p.r, p.g, p.b, p.a, p.sr, p.sg, p.sb};
+    const float x = std::clamp(sv[i].x, vx0, vx1), y = std::clamp(sv[i].y, vy0, vy1);
+    clip_.x_min = std::min(clip_.x_min, x);
+    clip_.x_max = std::max(clip_.x_max, x);
+    clip_.y_min = std::min(clip_.y_min, y);
+    clip_.y_max = std::max(clip_.y_max, y);
+    clip_.z_min = std::min(clip_.z_min, sv[i].z);
+    clip_.z_max = std::max(clip_.z_max, sv[i].z);
+  }
+
+  float area = 0;
+  for (int i = 1; i + 1 < n; ++i) area += signed_area2(sv[0], sv[i], sv[i + 1]);
+  if ((cull_ == CullMode::CounterClockwise && area < 0) || (cull_ == CullMode::Clockwise && area > 0)) return;
+
+  bool gouraud = has_specular(sv[0]);
+  for (int i = 1; i < n && !gouraud; ++i) gouraud = !same_colour(sv[0], sv[i]);
+  if (!gouraud) {
+    ctx_.red = factor(sv[0].r);
+    ctx_.green = factor(sv[0].g);
+    ctx_.blue = factor(sv[0].b);
+    ctx_.alpha = factor(sv[0].a);
+  }
+  const SpanFn span = gouraud ? gouraud_ : flat_;
+  for (int i = 1; i + 1 < n; ++i) fill_triangle(sv[0], sv[i], sv[i + 1], span, gouraud, ctx_, target_);
+}
+
+}  // namespace host::raster_impl

@@ -1,0 +1,276 @@
+#include "host/raster/span.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
+namespace host::raster_impl {
+namespace {
+
+// Perspective is exact every this many pixels and linear between.
+constexpr int SEGMENT = 16;
+constexpr double TEXTURE_ONE = 4294967296.0;  // texture coordinates: 1.0 is 2^32, so they wrap for free
+
+// A quantity that runs linearly over `n` pixels, as 64-bit fixed point with `scale` for
+// one unit, held inside lo..hi at both ends so rounding at triangle edges cannot overflow.
+struct Ramp {
+  std::int64_t value = 0, step = 0;
+};
+Ramp make_ramp(float first, float per_pixel, int n, float lo, float hi, double scale) {
+  const float last = first + per_pixel * static_cast<float>(n - 1);
+  const double a = std::clamp(std::isfinite(first) ? first : lo, lo, hi) * scale;
+  const double b = std::clamp(std::isfinite(last) ? last : lo, lo, hi) * scale;
+  Ramp r;
+  r.value = static_cast<std::int64_t>(a);
+  if (n > 1) r.step = static_cast<std::int64_t>((b - a) / (n - 1));
+  return r;
+}
+
+// Texture position at the start of a run and its step per pixel, in TEXTURE_ONE units.
+struct TexRun {
+  std::int64_t u = 0, v = 0, du = 0, dv = 0;
+};
+std::int64_t texture_start(float t) {
+  if (!std::isfinite(t)) return 0;
+  return static_cast<std::int64_t>((static_cast<double>(t) - std::floor(static_cast<double>(t))) * TEXTURE_ONE);
+}
+std::int64_t texture_step(float from, float to, int steps) {
+  if (steps <= 0 || !std::isfinite(from) || !std::isfinite(to)) return 0;
+  const double d = std::clamp((static_cast<double>(to) - from) / steps, -65536.0, 65536.0);
+  return static_cast<std::int64_t>(d * TEXTURE_ONE);
+}
+
+inline std::uint32_t tint(const Channels& ch, std::uint32_t t, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+  return ((((t & ch.mask[0]) * r + ch.half[0]) >> 8) & ch.mask[0]) |
+         ((((t & ch.mask[1]) * g + ch.half[1]) >> 8) & ch.mask[1]) |
+         ((((t & ch.mask[2]) * b + ch.half[2]) >> 8) & ch.mask[2]);
+}
+
+inline std::uint32_t add_saturated(const Channels& ch, std::uint32_t s, std::uint32_t d) {
+  std::uint32_t out = 0;
+  for (int i = 0; i < 3; ++i) {
+    const std::uint32_t m = ch.mask[i];
+    out |= std::min((s & m) + (d & m), m);
+  }
+  return out;
+}
+
+inline std::uint32_t factor_of(BlendFactor f, const Channels& ch, int i, std::uint32_t s, std::uint32_t d,
+                               std::uint32_t alpha) {
+  switch (f) {
+    case BlendFactor::Zero: return 0;
+    case BlendFactor::One: return 256;
+    case BlendFactor::SrcColor: return ch.factor[i][(s & ch.mask[i]) >> ch.shift[i]];
+    case BlendFactor::InvSrcColor: return 256 - ch.factor[i][(s & ch.mask[i]) >> ch.shift[i]];
+    case BlendFactor::SrcAlpha: return alpha;
+    case BlendFactor::InvSrcAlpha: return 256 - alpha;
+    case BlendFactor::DestAlpha: return 256;  // the target has no alpha: it counts as opaque
+    case BlendFactor::InvDestAlpha: return 0;
+    case BlendFactor::DestColor: return ch.factor[i][(d & ch.mask[i]) >> ch.shift[i]];
+    case BlendFactor::InvDestColor: return 256 - ch.factor[i][(d & ch.mask[i]) >> ch.shift[i]];
+  }
+  return 0;
+}
+
+// Every blend is source × its factor + destination × its factor per channel, held at full;
+// the common pairs are written out.
+template <BlendKind B>
+inline std::uint32_t blend(const SpanContext& c, std::uint32_t s, std::uint32_t d, std::uint32_t alpha) {
+  const Channels& ch = *c.channels;
+  if constexpr (B == BlendKind::Opaque) {
+    return s;
+  } else if constexpr (B == BlendKind::Add) {
+    return add_saturated(ch, s, d);
+  } else {
+    std::uint32_t out = 0;
+    for (int i = 0; i < 3; ++i) {
+      const std::uint32_t m = ch.mask[i];
+      if constexpr (B == BlendKind::Alpha) {
+        out |= (((s & m) * alpha + (d & m) * (256 - alpha) + ch.half[i]) >> 8) & m;
+      } else if constexpr (B == BlendKind::Modulate) {
+        out |= (((d & m) * ch.factor[i][(s & m) >> ch.shift[i]] + ch.half[i]) >> 8) & m;
+      } else {
+        const std::uint32_t fs = factor_of(c.src_factor, ch, i, s, d, alpha);
+        const std::uint32_t fd = factor_of(c.dst_factor, ch, i, s, d, alpha);
+        out |= std::min(((s & m) * fs + (d & m) * fd + ch.half[i]) >> 8, m) & m;
+      }
+    }
+    return out;
+  }
+}
+
+inline std::uint32_t fetch_nearest(const SpanContext& c, std::int64_t u, std::int64_t v) {
+  const auto x = static_cast<std::uint32_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(u)) *
+                                             static_cast<std::uint32_t>(c.tex_width)) >> 32);
+  const auto y = static_cast<std::uint32_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(v)) *
+                                             static_cast<std::uint32_t>(c.tex_height)) >> 32);
+  return c.texels[static_cast<std::size_t>(y) * c.tex_pitch + x];
+}
+
+// Texel coordinate (16.16, half a texel back so weights centre on texels) and the
+// neighbour to its right or below, wrapping at the edge.
+struct Tap {
+  int i0, i1, f;  // f: weight of i1 in 32ths
+};
+inline Tap tap(std::int64_t t, int size) {
+  const auto s = static_cast<std::uint32_t>(size);
+  std::int64_t p = static_cast<std::int64_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(t)) * s) >> 16) - 0x8000;
+  if (p < 0) p += static_cast<std::int64_t>(s) << 16;
+  Tap r;
+  r.i0 = static_cast<int>(p >> 16);
+  r.i1 = r.i0 + 1 == size ? 0 : r.i0 + 1;
+  r.f = static_cast<int>((p >> 11) & 31);
+  return r;
+}
+
+// Bilinear sample; false when a decal texture shows its transparent colour here. Key texels
+// next to a drawn one take the nearest texel's colour, so the key never bleeds in.
+template <bool KEY>
+inline bool fetch_linear(const SpanContext& c, std::int64_t u, std::int64_t v, std::uint32_t& out) {
+  const Channels& ch = *c.channels;
+  const Tap x = tap(u, c.tex_width), y = tap(v, c.tex_height);
+  const std::uint16_t* r0 = c.texels + static_cast<std::size_t>(y.i0) * c.tex_pitch;
+  const std::uint16_t* r1 = c.texels + static_cast<std::size_t>(y.i1) * c.tex_pitch;
+  std::uint32_t t00 = r0[x.i0], t10 = r0[x.i1], t01 = r1[x.i0], t11 = r1[x.i1];
+  if constexpr (KEY) {
+    const std::uint32_t near = y.f >= 16 ? (x.f >= 16 ? t11 : t01) : (x.f >= 16 ? t10 : t00);
+    if (near == c.key) return false;
+    if (t00 == c.key) t00 = near;
+    if (t10 == c.key) t10 = near;
+    if (t01 == c.key) t01 = near;
+    if (t11 == c.key) t11 = near;
+  }
+  const std::uint32_t m = ch.spread_mask;
+  const std::uint32_t fx = static_cast<std::uint32_t>(x.f), fy = static_cast<std::uint32_t>(y.f);
+  const std::uint32_t h = ch.spread_half;
+  const std::uint32_t top = ((spread(ch, t00) * (32 - fx) + spread(ch, t10) * fx + h) >> 5) & m;
+  const std::uint32_t bottom = ((spread(ch, t01) * (32 - fx) + spread(ch, t11) * fx + h) >> 5) & m;
+  out = unspread(ch, (top * (32 - fy) + bottom * fy + h) >> 5);
+  return true;
+}
+
+template <ZMode Z, TexMode T, BlendKind B, bool G>
+void draw_span(const SpanContext& c, const SpanStart& s, int n, std::uint16_t* px, std::uint16_t* zp) {
+  const Channels& ch = *c.channels;
+  constexpr double COLOUR_ONE = 65536.0;
+  Ramp z, r, g, b, a, sr, sg, sb;
+  if constexpr (Z != ZMode::Off) z = make_ramp(s.z, c.dz, n, 0.0f, 1.0f, 65535.0 * 65536.0);
+  if constexpr (G) {
+    r = make_ramp(s.r, c.dr, n, 0, 256, COLOUR_ONE);
+    g = make_ramp(s.g, c.dg, n, 0, 256, COLOUR_ONE);
+    b = make_ramp(s.b, c.db, n, 0, 256, COLOUR_ONE);
+    a = make_ramp(s.a, c.da, n, 0, 256, COLOUR_ONE);
+    sr = make_ramp(s.sr, c.dsr, n, 0, 256, COLOUR_ONE);
+    sg = make_ramp(s.sg, c.dsg, n, 0, 256, COLOUR_ONE);
+    sb = make_ramp(s.sb, c.dsb, n, 0, 256, COLOUR_ONE);
+  }
+  const std::uint32_t flat_src = tint(ch, ch.white, c.red, c.green, c.blue);
+
+  float q = s.q, uq = s.uq, vq = s.vq, u0 = 0, v0 = 0;
+  if constexpr (T != TexMode::None) {
+    u0 = uq / q;
+    v0 = vq / q;
+  }
+  for (int done = 0; done < n;) {
+    const int seg = c.affine ? n - done : std::min(SEGMENT, n - done);
+    TexRun tex;
+    if constexpr (T != TexMode::None) {
+      // The run ends where the next one starts, or on the span's last pixel: never past it,
+      // where 1/w may already have left the triangle.
+      const bool last = done + seg == n;
+      const int steps = last ? seg - 1 : seg;
+      q += c.dq * steps;
+      uq += c.duq * steps;
+      vq += c.dvq * steps;
+      const float iq = q > 1e-30f ? 1.0f / q : 1e30f;
+      const float u1 = uq * iq, v1 = vq * iq;
+      tex.u = texture_start(u0);
+      tex.v = texture_start(v0);
+      tex.du = texture_step(u0, u1, steps);
+      tex.dv = texture_step(v0, v1, steps);
+      u0 = u1;
+      v0 = v1;
+    }
+    for (int i = 0; i < seg; ++i) {
+      [&] {
+        std::uint32_t depth = 0;
+        if constexpr (Z != ZMode::Off) {
+          depth = static_cast<std::uint32_t>(z.value >> 16);
+          if (depth > *zp) return;
+        }
+        std::uint32_t src;
+        if constexpr (T == TexMode::None) {
+          src = G ? tint(ch, ch.white, static_cast<std::uint32_t>(r.value >> 16), static_cast<std::uint32_t>(g.value >> 16),
+                         static_cast<std::uint32_t>(b.value >> 16))
+                  : flat_src;
+        } else {
+          std::uint32_t t;
+          if constexpr (T == TexMode::Nearest || T == TexMode::NearestKey) {
+            t = fetch_nearest(c, tex.u, tex.v);
+            if constexpr (T == TexMode::NearestKey) {
+              if (t == c.key) return;
+            }
+          } else {
+            if (!fetch_linear<T == TexMode::LinearKey>(c, tex.u, tex.v, t)) return;
+          }
+          src = G ? tint(ch, t, static_cast<std::uint32_t>(r.value >> 16), static_cast<std::uint32_t>(g.value >> 16),
+                         static_cast<std::uint32_t>(b.value >> 16))
+                  : tint(ch, t, c.red, c.green, c.blue);
+        }
+        std::uint32_t alpha = c.alpha;
+        if constexpr (G) {
+          alpha = static_cast<std::uint32_t>(a.value >> 16);
+          const std::uint32_t spec = tint(ch, ch.white, static_cast<std::uint32_t>(sr.value >> 16),
+                                          static_cast<std::uint32_t>(sg.value >> 16), static_cast<std::uint32_t>(sb.value >> 16));
+          src = add_saturated(ch, src, spec);
+        }
+        *px = static_cast<std::uint16_t>(blend<B>(c, src, *px, alpha));
+        if constexpr (Z == ZMode::TestWrite) *zp = static_cast<std::uint16_t>(depth);
+      }();
+      ++px;
+      if constexpr (Z != ZMode::Off) {
+        ++zp;
+        z.value += z.step;
+      }
+      if constexpr (T != TexMode::None) {
+        tex.u += tex.du;
+        tex.v += tex.dv;
+      }
+      if constexpr (G) {
+        r.value += r.step;
+        g.value += g.step;
+        b.value += b.step;
+        a.value += a.step;
+        sr.value += sr.step;
+        sg.value += sg.step;
+        sb.value += sb.step;
+      }
+    }
+    done += seg;
+  }
+}
+
+constexpr int Z_MODES = 3, TEX_MODES = 5, BLEND_KINDS = 5;
+using Table = std::array<SpanFn, Z_MODES * TEX_MODES * BLEND_KINDS * 2>;
+
+constexpr int index_of(int z, int t, int b, int g) { return ((z * TEX_MODES + t) * BLEND_KINDS + b) * 2 + g; }
+
+template <int I>
+constexpr SpanFn entry() {
+  constexpr int g = I % 2, b = I / 2 % BLEND_KINDS, t = I / 2 / BLEND_KINDS % TEX_MODES, z = I / 2 / BLEND_KINDS / TEX_MODES;
+  return &draw_span<static_cast<ZMode>(z), static_cast<TexMode>(t), static_cast<BlendKind>(b), g == 1>;
+}
+template <std::size_t... I>
+constexpr Table make_table(std::index_sequence<I...>) {
+  return Table{entry<static_cast<int>(I)>()...};
+}
+constexpr Table SPANS = make_table(std::make_index_sequence<std::tuple_size_v<Table>>{});
+
+}  // namespace
+
+SpanFn select_span(ZMode z, TexMode t, BlendKind b, bool gouraud) {
+  return SPANS[index_of(static_cast<int>(z), static_cast<int>(t), static_cast<int>(b), gouraud ? 1 : 0)];
+}
+
+}  // namespace host::raster_impl

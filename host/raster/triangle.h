@@ -1,0 +1,36 @@
+// Scan conversion of one screen-space triangle: pixel centres at half-pixel positions, the
+// top-left fill rule, attribute planes set up once per triangle, spans handed to a
+// specialised span routine.
+#pragma once
+
+#include <cstdint>
+
+#include "host/raster/span.h"
+
+namespace host::raster_impl {
+
+// A projected vertex: pixels, depth 0..1, q = 1/w (1 without perspective), u·q, v·q,
+// colour and specular factors 0..256.
+struct ScreenVertex {
+  float x, y, z, q, uq, vq;
+  float r, g, b, a, sr, sg, sb;
+};
+
+// Where spans land: the target's rows, the z-buffer's rows (both `pitch` pixels apart)
+// and the rectangle x0..x1, y0..y1 (ends excluded) that may be written.
+struct SpanTarget {
+  std::uint16_t* pixels;
+  std::uint16_t* depth;
+  int pitch;
+  int x0, y0, x1, y1;
+};
+
+// Twice the signed screen area; positive for a clockwise triangle (y grows downward).
+float signed_area2(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
+
+// Draws the triangle with `span`; `ctx` gets the triangle's steps filled in. Triangles
+// with no area draw nothing.
+void fill_triangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, SpanFn span, bool gouraud,
+                   SpanContext& ctx, const SpanTarget& target);
+
+}  // namespace host::raster_impl
