@@ -16,3 +16,5 @@ extern std::int32_t g_sound_on;
 
 extern std::int32_t g_screen_width;   // display size in pixels; 0 when the screen option is unknown
 extern std::int32_t g_screen_height;
+
+bool read_options();  // reads "dat/opt.dat" (a missing file or key reads as 0); always true

@@ -189,6 +189,7 @@ std::intptr_t def_window_proc(Window* w, std::uint32_t id, std::uintptr_t wparam
 
 constexpr int RAND_MAX_VALUE = 32767;
 void srand(std::uint32_t seed);
+void fix_random_seed(std::uint32_t seed);  // scripted runs: every later srand seeds with this instead
 int rand();  // seed = seed * 214013 + 2531011; result bits 16..30
 
 }  // namespace host

@@ -1,0 +1,3 @@
+#include "game/actor.h"
+
+Actor g_actors[ACTOR_COUNT];

@@ -1,0 +1,18 @@
+#include "platform/scenes.h"
+
+namespace {
+// Stands in for a scene whose code is not in the game yet: shows nothing, goes on.
+bool scene_not_built() { return true; }
+}  // namespace
+
+std::int32_t g_scene = SCENE_TITLE;
+SceneStep g_scene_table[SCENE_COUNT] = {
+    scene_not_built,  // SCENE_TITLE
+    scene_not_built,  // SCENE_GAME
+    scene_not_built,  // SCENE_EVENT
+    scene_not_built,  // SCENE_GAME_OVER
+    scene_not_built,  // SCENE_ENDING
+    scene_not_built,  // SCENE_RESULTS
+};
+double g_tick_clock = 0.0;
+std::int32_t g_first_person = 0;
