@@ -37,7 +37,7 @@ bool finite(const ClipVertex& v) {
 
 }  // namespace
 
-int clip_triangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, const Viewport& vp,
+int clip_triangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, const ViewportRect& vp,
                   ClipVertex out[MAX_CLIPPED]) {
   if (!finite(a) || !finite(b) || !finite(c)) return 0;
   const Bounds bounds{vp.x - GUARD_BAND, vp.x + vp.width + GUARD_BAND, vp.y - GUARD_BAND, vp.y + vp.height + GUARD_BAND};

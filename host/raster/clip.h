@@ -18,7 +18,7 @@ constexpr int MAX_CLIPPED = 9;  // a triangle cut by six planes
 constexpr float GUARD_BAND = 2048.0f;  // pixels around the viewport drawn without clipping
 
 // Writes the clipped polygon to `out` and returns its vertex count (0: nothing left).
-int clip_triangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, const Viewport& vp,
+int clip_triangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, const ViewportRect& vp,
                   ClipVertex out[MAX_CLIPPED]);
 
 }  // namespace host::raster_impl

@@ -55,9 +55,9 @@ float channel(std::uint32_t argb, int shift) {
 
 }  // namespace
 
-Matrix DeviceState::to_screen() const {
+raster_impl::Mat4 DeviceState::to_screen() const {
   // Clip space -1..1 (y up) onto the viewport's pixels (y down); w is kept for perspective.
-  Matrix vp{};
+  raster_impl::Mat4 vp{};
   vp.m[0][0] = viewport.width * 0.5f;
   vp.m[1][1] = -viewport.height * 0.5f;
   vp.m[2][2] = 1;
@@ -91,14 +91,14 @@ raster_impl::DrawStates DeviceState::draw_states(TextureView& view) const {
   return d;
 }
 
-Device::Device() : state_(std::make_unique<DeviceState>()) {
+RasterDevice::RasterDevice() : state_(std::make_unique<DeviceState>()) {
   state_->states = DEFAULT_STATES;
-  state_->world = state_->view = state_->projection = identity_matrix();
+  state_->world = state_->view = state_->projection = raster_impl::identity();
 }
 
-Device::~Device() = default;
+RasterDevice::~RasterDevice() = default;
 
-bool Device::set_render_target(const RenderTarget& target, bool with_zbuffer) {
+bool RasterDevice::set_render_target(const RenderTarget& target, bool with_zbuffer) {
   DeviceState& s = *state_;
   raster_impl::Channels channels;
   if (!target.pixels || target.width <= 0 || target.height <= 0 || target.pitch % 2 != 0 ||
@@ -115,29 +115,20 @@ bool Device::set_render_target(const RenderTarget& target, bool with_zbuffer) {
   return true;
 }
 
-void Device::set_texture_resolver(TextureResolver resolver) { state_->resolver = std::move(resolver); }
+void RasterDevice::set_texture_resolver(TextureResolver resolver) { state_->resolver = std::move(resolver); }
 
-void Device::set_render_state(RenderState r, std::uint32_t value) { state_->states[static_cast<std::size_t>(r)] = value; }
-std::uint32_t Device::render_state(RenderState r) const { return get(*state_, r); }
+void RasterDevice::set_render_state(RenderState r, std::uint32_t value) { state_->states[static_cast<std::size_t>(r)] = value; }
+std::uint32_t RasterDevice::render_state(RenderState r) const { return get(*state_, r); }
 
-void Device::set_transform(TransformKind kind, const Matrix& m) {
+void RasterDevice::set_transform(TransformKind kind, const Matrix4& m) {
   switch (kind) {
-    case TransformKind::World: state_->world = m; break;
-    case TransformKind::View: state_->view = m; break;
-    case TransformKind::Projection: state_->projection = m; break;
+    case TransformKind::World: state_->world = raster_impl::from(m); break;
+    case TransformKind::View: state_->view = raster_impl::from(m); break;
+    case TransformKind::Projection: state_->projection = raster_impl::from(m); break;
   }
 }
 
-const Matrix& Device::transform(TransformKind kind) const {
-  switch (kind) {
-    case TransformKind::World: return state_->world;
-    case TransformKind::View: return state_->view;
-    case TransformKind::Projection: break;
-  }
-  return state_->projection;
-}
-
-void Device::set_viewport(const Viewport& v) {
+void RasterDevice::set_viewport(const ViewportRect& v) {
   DeviceState& s = *state_;
   const int x0 = std::clamp(v.x, 0, s.target.width), y0 = std::clamp(v.y, 0, s.target.height);
   const int x1 = std::clamp(v.x + std::max(v.width, 0), x0, s.target.width);
@@ -149,9 +140,9 @@ void Device::set_viewport(const Viewport& v) {
   s.span_target.y1 = y1;
 }
 
-const Viewport& Device::viewport() const { return state_->viewport; }
+const ViewportRect& RasterDevice::viewport() const { return state_->viewport; }
 
-MaterialHandle Device::create_material(const Material& m) {
+MaterialHandle RasterDevice::create_material(const EmissiveMaterial& m) {
   DeviceState& s = *state_;
   const auto free = std::find(s.material_live.begin(), s.material_live.end(), false);
   const std::size_t i = static_cast<std::size_t>(free - s.material_live.begin());
@@ -165,49 +156,49 @@ MaterialHandle Device::create_material(const Material& m) {
   return static_cast<MaterialHandle>(i + 1);
 }
 
-bool Device::set_material(MaterialHandle h, const Material& m) {
+bool RasterDevice::set_material(MaterialHandle h, const EmissiveMaterial& m) {
   DeviceState& s = *state_;
   if (h == 0 || h > s.materials.size() || !s.material_live[h - 1]) return false;
   s.materials[h - 1] = m;
   return true;
 }
 
-void Device::release_material(MaterialHandle h) {
+void RasterDevice::release_material(MaterialHandle h) {
   DeviceState& s = *state_;
   if (h == 0 || h > s.materials.size()) return;
   s.material_live[h - 1] = false;
   if (s.current_material == h) s.current_material = 0;
 }
 
-void Device::set_current_material(MaterialHandle h) { state_->current_material = h; }
+void RasterDevice::set_current_material(MaterialHandle h) { state_->current_material = h; }
 
-void Device::clear_target(std::uint16_t colour) {
+void RasterDevice::clear_target(std::uint16_t colour) {
   const DeviceState& s = *state_;
   if (!s.has_target) return;
-  const Viewport& v = s.viewport;
+  const ViewportRect& v = s.viewport;
   for (int y = v.y; y < v.y + v.height; ++y) {
     std::uint16_t* row = s.target.pixels + static_cast<std::ptrdiff_t>(y) * s.span_target.pitch;
     std::fill(row + v.x, row + v.x + v.width, colour);
   }
 }
 
-void Device::clear_zbuffer() {
+void RasterDevice::clear_zbuffer() {
   DeviceState& s = *state_;
   if (s.zbuffer.empty()) return;
-  const Viewport& v = s.viewport;
+  const ViewportRect& v = s.viewport;
   for (int y = v.y; y < v.y + v.height; ++y) {
     std::uint16_t* row = s.zbuffer.data() + static_cast<std::ptrdiff_t>(y) * s.span_target.pitch;
     std::fill(row + v.x, row + v.x + v.width, std::uint16_t{0xFFFF});
   }
 }
 
-bool Device::begin_scene() {
+bool RasterDevice::begin_scene() {
   if (state_->in_scene) return false;
   state_->in_scene = true;
   return true;
 }
 
-bool Device::end_scene() {
+bool RasterDevice::end_scene() {
   DeviceState& s = *state_;
   if (!s.in_scene) return false;
   s.draw_blended_faces();
@@ -215,13 +206,13 @@ bool Device::end_scene() {
   return true;
 }
 
-bool Device::draw_primitive(Primitive p, const Vertex* vertices, int count) {
+bool RasterDevice::draw_primitive(Primitive p, const Vertex* vertices, int count) {
   DeviceState& s = *state_;
   if (!s.in_scene || !s.has_target || !vertices) return false;
   if (count < 3) return true;
 
   // No lights: every vertex shows the material's emissive colour.
-  Material lit{0, 0, 0, 1};
+  EmissiveMaterial lit{0, 0, 0, 1};
   const MaterialHandle h = s.current_material;
   if (h != 0 && h <= s.materials.size() && s.material_live[h - 1]) lit = s.materials[h - 1];
   const auto r = static_cast<float>(raster_impl::unit_factor(lit.red));
@@ -229,7 +220,7 @@ bool Device::draw_primitive(Primitive p, const Vertex* vertices, int count) {
   const auto b = static_cast<float>(raster_impl::unit_factor(lit.blue));
   const auto a = static_cast<float>(raster_impl::unit_factor(lit.alpha));
 
-  const Matrix m = s.to_screen();
+  const raster_impl::Mat4 m = s.to_screen();
   s.scratch.resize(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) s.scratch[static_cast<std::size_t>(i)] = raster_impl::to_clip(m, vertices[i], r, g, b, a);
   TextureView view;
@@ -238,7 +229,7 @@ bool Device::draw_primitive(Primitive p, const Vertex* vertices, int count) {
   return true;
 }
 
-bool Device::draw_primitive(Primitive p, const TLVertex* vertices, int count) {
+bool RasterDevice::draw_primitive(Primitive p, const TLVertex* vertices, int count) {
   DeviceState& s = *state_;
   if (!s.in_scene || !s.has_target || !vertices) return false;
   if (count < 3) return true;
@@ -271,7 +262,7 @@ bool Device::draw_primitive(Primitive p, const TLVertex* vertices, int count) {
   return true;
 }
 
-void Device::set_clip_status(const ClipStatus& c) { state_->clip = c; }
-ClipStatus Device::clip_status() const { return state_->clip; }
+void RasterDevice::set_clip_status(const ClipStatus& c) { state_->clip = c; }
+ClipStatus RasterDevice::clip_status() const { return state_->clip; }
 
 }  // namespace host

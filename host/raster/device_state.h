@@ -1,9 +1,10 @@
-// What a Device holds, shared by its state calls, its primitive drawing and its face lists.
+// What a RasterDevice holds, shared by its state calls, its primitive drawing and its face lists.
 #pragma once
 
 #include <array>
 #include <vector>
 
+#include "host/raster/matrix.h"
 #include "host/raster/pipeline.h"
 
 namespace host::raster_impl {
@@ -17,10 +18,10 @@ struct DeviceState {
 
   TextureResolver resolver;
   std::array<std::uint32_t, 10> states{};
-  Matrix world, view, projection;
-  Viewport viewport;
+  Mat4 world, view, projection;
+  ViewportRect viewport;
 
-  std::vector<Material> materials;  // handle h is entry h - 1
+  std::vector<EmissiveMaterial> materials;  // handle h is entry h - 1
   std::vector<bool> material_live;
   MaterialHandle current_material = 0;
 
@@ -36,7 +37,7 @@ struct DeviceState {
   std::vector<QueuedFace> blended;
   std::vector<ClipVertex> scratch;
 
-  Matrix to_screen() const;  // world · view · projection · the viewport's mapping
+  Mat4 to_screen() const;  // world · view · projection · the viewport's mapping
   DrawStates draw_states(TextureView& view) const;  // from the render states
   TextureFilter filter() const;
   bool resolve(TextureHandle h, TextureView& view) const;
@@ -44,7 +45,7 @@ struct DeviceState {
 };
 
 // An untransformed vertex in clip space, with its colour factors.
-inline ClipVertex to_clip(const Matrix& m, const Vertex& v, float r, float g, float b, float a) {
+inline ClipVertex to_clip(const Mat4& m, const Vertex& v, float r, float g, float b, float a) {
   return {v.x * m.m[0][0] + v.y * m.m[1][0] + v.z * m.m[2][0] + m.m[3][0],
           v.x * m.m[0][1] + v.y * m.m[1][1] + v.z * m.m[2][1] + m.m[3][1],
           v.x * m.m[0][2] + v.y * m.m[1][2] + v.z * m.m[2][2] + m.m[3][2],

@@ -9,9 +9,9 @@ const DeviceInfo SOFTWARE_DEVICE{DeviceId::Rgb, "software rasteriser", "RGB Emul
 
 void enum_devices(const std::function<bool(const DeviceInfo&)>& each) { each(SOFTWARE_DEVICE); }
 
-std::unique_ptr<Device> create_device(DeviceId id) {
+std::unique_ptr<RasterDevice> create_raster_device(DeviceId id) {
   if (id != DeviceId::Rgb) return nullptr;
-  return std::make_unique<Device>();
+  return std::make_unique<RasterDevice>();
 }
 
 }  // namespace host

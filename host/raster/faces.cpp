@@ -60,10 +60,10 @@ void DeviceState::draw_blended_faces() {
   blended.clear();
 }
 
-bool Device::draw_faces(const MeshFace* faces, int count) {
+bool RasterDevice::draw_faces(const MeshFace* faces, int count) {
   DeviceState& s = *state_;
   if (!s.in_scene || !s.has_target || (!faces && count > 0)) return false;
-  const Matrix m = s.to_screen();
+  const raster_impl::Mat4 m = s.to_screen();
   FaceDrawer opaque(s, false);
   for (int f = 0; f < count; ++f) {
     const MeshFace& face = faces[f];

@@ -36,7 +36,7 @@ bool usable(const TextureView& t) {
 }
 
 Pipeline::Pipeline(const Channels& channels, const DrawStates& states, const SpanTarget& target,
-                   const Viewport& viewport, ClipStatus& clip)
+                   const ViewportRect& viewport, ClipStatus& clip)
     : cull_(states.cull), perspective_(states.perspective), target_(target), viewport_(viewport), clip_(clip) {
   const ZMode z = !target.depth || !states.z_test ? ZMode::Off : states.z_write ? ZMode::TestWrite : ZMode::Test;
   const TexMode t = tex_mode(states);

@@ -19,7 +19,7 @@ struct DrawStates {
 
 class Pipeline {
  public:
-  Pipeline(const Channels& channels, const DrawStates& states, const SpanTarget& target, const Viewport& viewport,
+  Pipeline(const Channels& channels, const DrawStates& states, const SpanTarget& target, const ViewportRect& viewport,
            ClipStatus& clip);
   void draw(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c);
 
@@ -29,7 +29,7 @@ class Pipeline {
   CullMode cull_;
   bool perspective_;
   const SpanTarget& target_;
-  const Viewport& viewport_;
+  const ViewportRect& viewport_;
   ClipStatus& clip_;
 };
 

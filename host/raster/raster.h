@@ -47,7 +47,7 @@ using MaterialHandle = std::uint32_t; // 0: no material
 using TextureResolver = std::function<bool(TextureHandle, TextureView&)>;
 
 // No lights are ever made: a lit vertex shows the emissive colour, clamped to 0..1.
-struct Material {
+struct EmissiveMaterial {
   float red = 0, green = 0, blue = 0;  // emissive
   float alpha = 1;                     // alpha of lit vertices
 };
@@ -68,15 +68,12 @@ struct TLVertex {
   float tu, tv;
 };
 
-// Row vectors, v' = v·M; left-handed, y up.
-struct Matrix {
-  float m[4][4];
-};
-Matrix identity_matrix();
-Matrix operator*(const Matrix& a, const Matrix& b);
+// Matrices are float[4][4] for row vectors, v' = v·M, left-handed, y up: the scene graph's
+// matrices pass as they are.
+using Matrix4 = float[4][4];
 // The projection of a viewport whose field is the half-width of the view at distance 1,
 // for a width × height view with front and back clip planes (0 < front < back).
-Matrix perspective_from_field(float field, int width, int height, float front, float back);
+void perspective_from_field(float field, int width, int height, float front, float back, Matrix4& out);
 
 // ---- Device states --------------------------------------------------------------------
 
@@ -101,7 +98,7 @@ enum class TransformKind { World, View, Projection };
 enum class Primitive { TriangleList, TriangleStrip, TriangleFan };
 
 // The rectangle of the render target the projection maps onto.
-struct Viewport {
+struct ViewportRect {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
@@ -120,12 +117,12 @@ struct MeshFace {
 
 // ---- The device ---------------------------------------------------------------------------
 
-class Device {
+class RasterDevice {
  public:
-  Device();
-  ~Device();
-  Device(const Device&) = delete;
-  Device& operator=(const Device&) = delete;
+  RasterDevice();
+  ~RasterDevice();
+  RasterDevice(const RasterDevice&) = delete;
+  RasterDevice& operator=(const RasterDevice&) = delete;
 
   // Draw into `target` (false for a bad target or layout); the viewport becomes the whole target.
   bool set_render_target(const RenderTarget& target, bool with_zbuffer);
@@ -133,13 +130,12 @@ class Device {
 
   void set_render_state(RenderState state, std::uint32_t value);
   std::uint32_t render_state(RenderState state) const;
-  void set_transform(TransformKind kind, const Matrix& m);
-  const Matrix& transform(TransformKind kind) const;
-  void set_viewport(const Viewport& v);  // clamped to the target
-  const Viewport& viewport() const;
+  void set_transform(TransformKind kind, const Matrix4& m);  // all identity at first
+  void set_viewport(const ViewportRect& v);  // clamped to the target
+  const ViewportRect& viewport() const;
 
-  MaterialHandle create_material(const Material& m);            // never 0
-  bool set_material(MaterialHandle h, const Material& m);        // false for an unknown handle
+  MaterialHandle create_material(const EmissiveMaterial& m);            // never 0
+  bool set_material(MaterialHandle h, const EmissiveMaterial& m);        // false for an unknown handle
   void release_material(MaterialHandle h);
   void set_current_material(MaterialHandle h);                   // lights untransformed vertices
 
@@ -180,6 +176,6 @@ struct DeviceInfo {
 };
 // Calls `each` once per offered device until it returns false.
 void enum_devices(const std::function<bool(const DeviceInfo&)>& each);
-std::unique_ptr<Device> create_device(DeviceId id);  // nullptr for a refused device
+std::unique_ptr<RasterDevice> create_raster_device(DeviceId id);  // nullptr for a refused device
 
 }  // namespace host

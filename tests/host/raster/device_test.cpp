@@ -6,7 +6,7 @@ namespace {
 
 TEST(RasterDevice, DrawsOnlyInsideAScene) {
   std::vector<std::uint16_t> px(16 * 16, 0);
-  host::Device dev;
+  host::RasterDevice dev;
   const host::TLVertex v[3] = {{0, 0, 0.5f, 1, 0xFFFFFFFF, 0, 0, 0},
                                {16, 0, 0.5f, 1, 0xFFFFFFFF, 0, 0, 0},
                                {0, 16, 0.5f, 1, 0xFFFFFFFF, 0, 0, 0}};
@@ -40,13 +40,13 @@ TEST(RasterDevice, RefusesTargetsItCannotDrawInto) {
       {"overlapping masks", {px.data(), 32, 16, 16, {0xF800, 0x0FE0, 0x001F}}},
       {"mask with a hole", {px.data(), 32, 16, 16, {0xF800, 0x06E0, 0x001F}}},
   };
-  host::Device dev;
+  host::RasterDevice dev;
   for (const auto& c : cases) EXPECT_FALSE(dev.set_render_target(c.target, true)) << c.name;
   EXPECT_TRUE(dev.set_render_target({px.data(), 32, 16, 16, host::LAYOUT_555}, true));
 }
 
 TEST(RasterDevice, MaterialHandlesNameLiveMaterials) {
-  host::Device dev;
+  host::RasterDevice dev;
   const host::MaterialHandle a = dev.create_material({1, 0, 0, 1});
   const host::MaterialHandle b = dev.create_material({0, 1, 0, 1});
   EXPECT_NE(a, 0u);
@@ -92,9 +92,9 @@ TEST(RasterDevices, OnlyTheRgbSoftwareDeviceIsOffered) {
   EXPECT_EQ(offered[0].id, host::DeviceId::Rgb);
   EXPECT_EQ(offered[0].hardware.color_model, 0u) << "not a hardware device";
   EXPECT_TRUE(offered[0].software.zbuffer_depths & host::DEPTH_16);
-  EXPECT_EQ(host::create_device(host::DeviceId::Ramp), nullptr);
-  EXPECT_EQ(host::create_device(host::DeviceId::Mmx), nullptr);
-  EXPECT_NE(host::create_device(host::DeviceId::Rgb), nullptr);
+  EXPECT_EQ(host::create_raster_device(host::DeviceId::Ramp), nullptr);
+  EXPECT_EQ(host::create_raster_device(host::DeviceId::Mmx), nullptr);
+  EXPECT_NE(host::create_raster_device(host::DeviceId::Rgb), nullptr);
 }
 
 }  // namespace

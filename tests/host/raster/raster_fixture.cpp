@@ -42,7 +42,9 @@ void RasterTest::screen_quad(float x0, float y0, float x1, float y1, std::uint32
 }
 
 void RasterTest::use_camera() {
-  dev_.set_transform(host::TransformKind::Projection, host::perspective_from_field(1.0f, W, H, 1.0f, 100.0f));
+  host::Matrix4 projection;
+  host::perspective_from_field(1.0f, W, H, 1.0f, 100.0f, projection);
+  dev_.set_transform(host::TransformKind::Projection, projection);
 }
 
 void RasterTest::camera_quad(float z, float u1, float v1) {

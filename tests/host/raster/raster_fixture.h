@@ -38,7 +38,7 @@ class RasterTest : public ::testing::Test {
   std::vector<std::uint16_t> pixels_ = std::vector<std::uint16_t>(W * H, 0);
   std::map<host::TextureHandle, std::vector<std::uint16_t>> texels_;
   std::map<host::TextureHandle, host::TextureView> textures_;
-  host::Device dev_;
+  host::RasterDevice dev_;
 };
 
 // A 2 × 2 texture: red, green on top; blue, white below.
