@@ -1,0 +1,30 @@
+// The record of play and stop calls that tests and scripted runs read.
+#include "host/audio/internal.h"
+
+namespace host {
+namespace {
+AudioRecorder* g_recorder = nullptr;
+}
+
+void AudioRecorder::add(AudioCallRecord record) {
+  std::lock_guard lock(mutex_);
+  calls_.push_back(std::move(record));
+}
+
+std::vector<AudioCallRecord> AudioRecorder::calls() const {
+  std::lock_guard lock(mutex_);
+  return calls_;
+}
+
+void AudioRecorder::clear() {
+  std::lock_guard lock(mutex_);
+  calls_.clear();
+}
+
+void set_audio_recorder(AudioRecorder* recorder) { g_recorder = recorder; }
+
+void record_call(AudioCall call, const std::string& name, const void* object, std::uint64_t frame) {
+  if (g_recorder) g_recorder->add({call, name, object, frame});
+}
+
+}  // namespace host
