@@ -87,23 +87,19 @@ bool Viewport::set_camera(Frame* camera) {
   return true;
 }
 
+namespace {
+
 // The original platform refuses a clip or field of zero or less and keeps what it had.
-bool Viewport::set_field(float field) {
-  if (!(field > 0.0f) || !std::isfinite(field)) return false;
-  field_ = field;
+bool take_positive(float value, float& into) {
+  if (!(value > 0.0f) || !std::isfinite(value)) return false;
+  into = value;
   return true;
 }
 
-bool Viewport::set_front(float front) {
-  if (!(front > 0.0f) || !std::isfinite(front)) return false;
-  front_ = front;
-  return true;
-}
+}  // namespace
 
-bool Viewport::set_back(float back) {
-  if (!(back > 0.0f) || !std::isfinite(back)) return false;
-  back_ = back;
-  return true;
-}
+bool Viewport::set_field(float field) { return take_positive(field, field_); }
+bool Viewport::set_front(float front) { return take_positive(front, front_); }
+bool Viewport::set_back(float back) { return take_positive(back, back_); }
 
 }  // namespace host

@@ -136,10 +136,12 @@ bool Frame::get_position(const Frame* ref, Vector& out) const {
 bool Frame::set_orientation(const Frame* ref, Vector dir, Vector up) {
   Matrix to_parent;
   if (!space_to_space(ref != nullptr ? ref : parent_, parent_, to_parent)) return false;
+  return set_axes(g::transform_direction(dir, to_parent), g::transform_direction(up, to_parent));
+}
+
+bool Frame::set_axes(Vector dir, Vector up) {
   Vector x, y, z;
-  if (!g::basis_from(g::transform_direction(dir, to_parent), g::transform_direction(up, to_parent), x, y,
-                     z))
-    return false;
+  if (!g::basis_from(dir, up, x, y, z)) return false;
   Matrix m = local_;
   set_row(m, 0, x);
   set_row(m, 1, y);
@@ -165,15 +167,7 @@ bool Frame::look_at(const Frame* target, const Frame* ref) {
       !space_to_space(ref != nullptr ? ref : parent_, parent_, ref_to_parent))
     return false;
   const Vector dir = g::sub(row(target_to_parent, 3), row(local_, 3));
-  const Vector up = g::transform_direction({0, 1, 0}, ref_to_parent);
-  Vector x, y, z;
-  if (!g::basis_from(dir, up, x, y, z)) return false;
-  Matrix m = local_;
-  set_row(m, 0, x);
-  set_row(m, 1, y);
-  set_row(m, 2, z);
-  m.m[0][3] = m.m[1][3] = m.m[2][3] = 0;
-  return commit(m);
+  return set_axes(dir, g::transform_direction({0, 1, 0}, ref_to_parent));
 }
 
 bool Frame::add_scale(CombineType combine, float sx, float sy, float sz) {

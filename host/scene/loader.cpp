@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -54,9 +55,15 @@ class Numbers {
     out = static_cast<std::size_t>(v);
     return true;
   }
+  // Values the game's 32-bit floats can hold; anything else (NaN, infinity, out of range)
+  // would reach the render and the game's arithmetic, so the file is refused.
   bool reals(float* out, std::size_t n, const char* what) {
     if (left() < n) return fail(std::string(what) + ": data ends early");
-    for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<float>(o_.numbers[pos_++]);
+    for (std::size_t i = 0; i < n; ++i) {
+      const double v = o_.numbers[pos_++];
+      if (!(std::fabs(v) <= std::numeric_limits<float>::max())) return fail(std::string(what) + ": not a usable number");
+      out[i] = static_cast<float>(v);
+    }
     return true;
   }
   bool value(double& v, const char* what) { return next(v, what); }
@@ -415,13 +422,12 @@ bool SceneBuilder::animation(const xfile::DataObject& o, Animation*& out) {
       const std::size_t values = VALUES[static_cast<int>(type)];
       if (!n.count(keys, 2 + values, "key count")) return false;
       for (std::size_t k = 0; k < keys; ++k) {
-        double time;
+        float t;
         std::size_t count;
         float v[16];
-        if (!n.value(time, "key time") || !n.count(count, 1, "key value count")) return false;
+        if (!n.reals(&t, 1, "key time") || !n.count(count, 1, "key value count")) return false;
         if (count != values) return n.fail("a key has the wrong number of values");
         if (!n.reals(v, values, "key values")) return false;
-        const float t = static_cast<float>(time);
         switch (static_cast<int>(type)) {
           case 0: a->rotation_.push_back({t, {v[0], v[1], v[2], v[3]}}); break;
           case 1: a->scale_.push_back({t, {v[0], v[1], v[2]}}); break;

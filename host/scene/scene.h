@@ -1,7 +1,6 @@
-// Stands in for the retained-mode scene graph the game was written against: frames under a
-// root, mesh builders read from object files, animation sets, named objects, user visuals, the
-// viewport and the device. Left-handed, y up, row vectors (v' = v·M), all in 32-bit floats;
-// world transforms are computed from the current local matrices whenever asked. Draws nothing.
+// Stands in for the retained-mode scene graph the game was written against: frames, mesh builders
+// from object files, animation sets, named objects, user visuals, the viewport and the device.
+// Left-handed, y up, row vectors (v' = v·M), 32-bit floats, world transforms computed when asked.
 #pragma once
 
 #include <cstddef>
@@ -307,6 +306,7 @@ class Frame : public Object {
   Frame() = default;
   ~Frame() override;
   bool commit(const Matrix& m);  // refuses a matrix with NaN or infinity
+  bool set_axes(Vector dir, Vector up);  // in the parent's space; the position kept
   void detach_child(std::size_t index);
 
   Frame* parent_ = nullptr;
@@ -343,7 +343,7 @@ struct MatrixKey {
 class Animation : public Object {
  public:
   Frame* get_frame() const { return frame_; }  // lent
-  bool is_closed() const { return closed_; }   // closed: time wraps; open: the end key holds
+  bool is_closed() const { return closed_; }   // closed: time wraps; open (the default): the end key holds
   const std::vector<RotationKey>& rotation_keys() const { return rotation_; }
   const std::vector<VectorKey>& scale_keys() const { return scale_; }
   const std::vector<VectorKey>& position_keys() const { return position_; }

@@ -1,7 +1,6 @@
-// Reads the retained-mode object-file format (DirectX .x) into a tree of data objects: text
-// ("xof 0302txt "/"0303"), binary ("bin ") and their deflate-compressed forms ("tzip", "bzip"),
-// with 32- or 64-bit floats. Separators and number forms are taken as loosely as the original
-// loader took them; template declarations are skipped. Never reads past the input.
+// Stands in for the retained-mode object-file loader (DirectX .x): text, binary and their deflate
+// forms ("txt ", "bin ", "tzip", "bzip"; versions 0302 and 0303; 32- or 64-bit floats) read into
+// data objects, as loose about separators and number forms as the original; never reads past the input.
 #pragma once
 
 #include <cstddef>

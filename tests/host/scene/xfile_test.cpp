@@ -329,6 +329,7 @@ TEST_F(ObjectFile, MalformedFilesFailWithAClearMessage) {
       {"face vertex count beyond the data", mesh_file(tri + " 1; 300;0,1,2;;"), "larger than the data"},
       {"vertex index out of range", mesh_file(tri + " 1; 3;0,1,3;;"), "vertex index out of range"},
       {"negative index", mesh_file(tri + " 1; 3;0,-1,2;;"), "out of range"},
+      {"number beyond a float", mesh_file("3; 1e39;0;0;, 0;0;1;, 1;0;0;; 1; 3;0,1,2;;"), "not a usable number"},
       {"fractional count", mesh_file("2.5; 0;0;0;, 0;0;1;, 1;0;0;;"), "not a count"},
       {"face of two vertices", mesh_file(tri + " 1; 2;0,1;;"), "fewer than three"},
       {"normal index out of range", mesh_file(tri + " 1; 3;0,1,2;; MeshNormals { 1; 0;1;0;; 1; 3;0,0,1;; }"), "normal index"},
