@@ -1,4 +1,5 @@
 // Colour fills and blits: copy, nearest-neighbour stretch, and both with the source colour key.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -30,10 +31,11 @@ bool fill_rect(Surface* dst, const Rect* rect, std::uint16_t colour) {
   Rect r;
   if (dst->locked || !resolve_rect(dst, rect, r)) return false;
   const SurfacePixels px = surface_pixels(dst);
-  for (std::int32_t y = r.top; y < r.bottom; ++y) {
-    std::uint16_t* row = px.row(y);
-    for (std::int32_t x = r.left; x < r.right; ++x) row[x] = colour;
-  }
+  // One row by hand, the others copied from it: the copy is far the faster loop.
+  std::uint16_t* first = px.row(r.top) + r.left;
+  const std::size_t width = static_cast<std::size_t>(r.right - r.left);
+  std::fill_n(first, width, colour);
+  for (std::int32_t y = r.top + 1; y < r.bottom; ++y) std::memcpy(px.row(y) + r.left, first, width * 2);
   report_written(dst);
   return true;
 }
