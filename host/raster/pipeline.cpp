@@ -29,6 +29,10 @@ bool has_specular(const ScreenVertex& v) { return v.sr > 0 || v.sg > 0 || v.sb >
 
 std::uint32_t factor(float f) { return static_cast<std::uint32_t>(std::clamp(f, 0.0f, 256.0f) + 0.5f); }
 
+// Textures up to this many texels are tinted whole rather than per pixel; a decal texture
+// never is, since its transparent colour must be matched before tinting.
+constexpr int PRETINT_TEXELS = 64 * 64;
+
 }  // namespace
 
 bool usable(const TextureView& t) {
@@ -37,12 +41,17 @@ bool usable(const TextureView& t) {
 
 Pipeline::Pipeline(const Channels& channels, const DrawStates& states, const SpanTarget& target,
                    const ViewportRect& viewport, ClipStatus& clip)
-    : cull_(states.cull), perspective_(states.perspective), target_(target), viewport_(viewport), clip_(clip) {
+    : texture_(states.texture),
+      cull_(states.cull),
+      perspective_(states.perspective),
+      target_(target),
+      viewport_(viewport),
+      clip_(clip) {
   const ZMode z = !target.depth || !states.z_test ? ZMode::Off : states.z_write ? ZMode::TestWrite : ZMode::Test;
   const TexMode t = tex_mode(states);
   const BlendKind b = blend_kind(states);
-  flat_ = select_span(z, t, b, false);
-  gouraud_ = select_span(z, t, b, true);
+  for (Shade shade : {Shade::White, Shade::Flat, Shade::Gouraud})
+    spans_[static_cast<int>(shade)] = select_span(z, t, b, shade);
   ctx_.channels = &channels;
   ctx_.src_factor = states.src;
   ctx_.dst_factor = states.dst;
@@ -83,14 +92,39 @@ void Pipeline::draw(const ClipVertex& a, const ClipVertex& b, const ClipVertex& 
 
   bool gouraud = has_specular(sv[0]);
   for (int i = 1; i < n && !gouraud; ++i) gouraud = !same_colour(sv[0], sv[i]);
-  if (!gouraud) {
-    ctx_.red = factor(sv[0].r);
-    ctx_.green = factor(sv[0].g);
-    ctx_.blue = factor(sv[0].b);
-    ctx_.alpha = factor(sv[0].a);
-  }
-  const SpanFn span = gouraud ? gouraud_ : flat_;
+  Shade shade = Shade::Gouraud;
+  use_colour(gouraud, sv[0], shade);
+  const SpanFn span = spans_[static_cast<int>(shade)];
   for (int i = 1; i + 1 < n; ++i) fill_triangle(sv[0], sv[i], sv[i + 1], span, gouraud, ctx_, target_);
+}
+
+void Pipeline::use_colour(bool gouraud, const ScreenVertex& v, Shade& shade) {
+  if (texture_) {
+    ctx_.texels = texture_->texels;
+    ctx_.tex_pitch = texture_->pitch / 2;
+  }
+  if (gouraud) return;
+  ctx_.red = factor(v.r);
+  ctx_.green = factor(v.g);
+  ctx_.blue = factor(v.b);
+  ctx_.alpha = factor(v.a);
+  shade = ctx_.red == 256 && ctx_.green == 256 && ctx_.blue == 256 ? Shade::White : Shade::Flat;
+  if (shade == Shade::White || !texture_ || texture_->decal || texture_->width * texture_->height > PRETINT_TEXELS) return;
+
+  const std::uint32_t colour = ctx_.red | ctx_.green << 9 | ctx_.blue << 18;
+  const int w = texture_->width, h = texture_->height;
+  if (colour != tinted_colour_) {
+    tinted_.resize(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        tinted_[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint16_t>(
+            tint(*ctx_.channels, texture_->texels[static_cast<std::size_t>(y) * ctx_.tex_pitch + x], ctx_.red,
+                 ctx_.green, ctx_.blue));
+    tinted_colour_ = colour;
+  }
+  ctx_.texels = tinted_.data();
+  ctx_.tex_pitch = w;
+  shade = Shade::White;
 }
 
 }  // namespace host::raster_impl

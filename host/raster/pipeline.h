@@ -2,6 +2,8 @@
 // extents, culling and the choice of span routine, made once per call or per texture.
 #pragma once
 
+#include <vector>
+
 #include "host/raster/clip.h"
 #include "host/raster/triangle.h"
 
@@ -24,8 +26,14 @@ class Pipeline {
   void draw(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c);
 
  private:
+  void use_colour(bool gouraud, const ScreenVertex& v, Shade& shade);
+
   SpanContext ctx_{};
-  SpanFn flat_, gouraud_;
+  SpanFn spans_[3];  // by Shade
+  const TextureView* texture_;
+  // A small texture drawn in one flat colour is tinted once, so its spans skip the multiply.
+  std::vector<std::uint16_t> tinted_;
+  std::uint32_t tinted_colour_ = ~0u;
   CullMode cull_;
   bool perspective_;
   const SpanTarget& target_;

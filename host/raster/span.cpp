@@ -41,7 +41,8 @@ std::int64_t texture_step(float from, float to, int steps) {
   return static_cast<std::int64_t>(d * TEXTURE_ONE);
 }
 
-inline std::uint32_t tint(const Channels& ch, std::uint32_t t, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+inline std::uint32_t tint_inline(const Channels& ch, std::uint32_t t, std::uint32_t r, std::uint32_t g,
+                                 std::uint32_t b) {
   return ((((t & ch.mask[0]) * r + ch.half[0]) >> 8) & ch.mask[0]) |
          ((((t & ch.mask[1]) * g + ch.half[1]) >> 8) & ch.mask[1]) |
          ((((t & ch.mask[2]) * b + ch.half[2]) >> 8) & ch.mask[2]);
@@ -150,9 +151,10 @@ inline bool fetch_linear(const SpanContext& c, std::int64_t u, std::int64_t v, s
   return true;
 }
 
-template <ZMode Z, TexMode T, BlendKind B, bool G>
+template <ZMode Z, TexMode T, BlendKind B, Shade S>
 void draw_span(const SpanContext& c, const SpanStart& s, int n, std::uint16_t* px, std::uint16_t* zp) {
   const Channels& ch = *c.channels;
+  constexpr bool G = S == Shade::Gouraud;
   constexpr double COLOUR_ONE = 65536.0;
   Ramp z, r, g, b, a, sr, sg, sb;
   if constexpr (Z != ZMode::Off) z = make_ramp(s.z, c.dz, n, 0.0f, 1.0f, 65535.0 * 65536.0);
@@ -165,7 +167,7 @@ void draw_span(const SpanContext& c, const SpanStart& s, int n, std::uint16_t* p
     sg = make_ramp(s.sg, c.dsg, n, 0, 256, COLOUR_ONE);
     sb = make_ramp(s.sb, c.dsb, n, 0, 256, COLOUR_ONE);
   }
-  const std::uint32_t flat_src = tint(ch, ch.white, c.red, c.green, c.blue);
+  const std::uint32_t flat_src = S == Shade::White ? ch.white : tint_inline(ch, ch.white, c.red, c.green, c.blue);
 
   float q = s.q, uq = s.uq, vq = s.vq, u0 = 0, v0 = 0;
   if constexpr (T != TexMode::None) {
@@ -201,8 +203,8 @@ void draw_span(const SpanContext& c, const SpanStart& s, int n, std::uint16_t* p
         }
         std::uint32_t src;
         if constexpr (T == TexMode::None) {
-          src = G ? tint(ch, ch.white, static_cast<std::uint32_t>(r.value >> 16), static_cast<std::uint32_t>(g.value >> 16),
-                         static_cast<std::uint32_t>(b.value >> 16))
+          src = G ? tint_inline(ch, ch.white, static_cast<std::uint32_t>(r.value >> 16),
+                                static_cast<std::uint32_t>(g.value >> 16), static_cast<std::uint32_t>(b.value >> 16))
                   : flat_src;
         } else {
           std::uint32_t t;
@@ -214,14 +216,19 @@ void draw_span(const SpanContext& c, const SpanStart& s, int n, std::uint16_t* p
           } else {
             if (!fetch_linear<T == TexMode::LinearKey>(c, tex.u, tex.v, t)) return;
           }
-          src = G ? tint(ch, t, static_cast<std::uint32_t>(r.value >> 16), static_cast<std::uint32_t>(g.value >> 16),
-                         static_cast<std::uint32_t>(b.value >> 16))
-                  : tint(ch, t, c.red, c.green, c.blue);
+          if constexpr (S == Shade::White) {
+            src = t;
+          } else if constexpr (S == Shade::Flat) {
+            src = tint_inline(ch, t, c.red, c.green, c.blue);
+          } else {
+            src = tint_inline(ch, t, static_cast<std::uint32_t>(r.value >> 16), static_cast<std::uint32_t>(g.value >> 16),
+                              static_cast<std::uint32_t>(b.value >> 16));
+          }
         }
         std::uint32_t alpha = c.alpha;
         if constexpr (G) {
           alpha = static_cast<std::uint32_t>(a.value >> 16);
-          const std::uint32_t spec = tint(ch, ch.white, static_cast<std::uint32_t>(sr.value >> 16),
+          const std::uint32_t spec = tint_inline(ch, ch.white, static_cast<std::uint32_t>(sr.value >> 16),
                                           static_cast<std::uint32_t>(sg.value >> 16), static_cast<std::uint32_t>(sb.value >> 16));
           src = add_saturated(ch, src, spec);
         }
@@ -251,15 +258,16 @@ void draw_span(const SpanContext& c, const SpanStart& s, int n, std::uint16_t* p
   }
 }
 
-constexpr int Z_MODES = 3, TEX_MODES = 5, BLEND_KINDS = 5;
-using Table = std::array<SpanFn, Z_MODES * TEX_MODES * BLEND_KINDS * 2>;
+constexpr int Z_MODES = 3, TEX_MODES = 5, BLEND_KINDS = 5, SHADES = 3;
+using Table = std::array<SpanFn, Z_MODES * TEX_MODES * BLEND_KINDS * SHADES>;
 
-constexpr int index_of(int z, int t, int b, int g) { return ((z * TEX_MODES + t) * BLEND_KINDS + b) * 2 + g; }
+constexpr int index_of(int z, int t, int b, int s) { return ((z * TEX_MODES + t) * BLEND_KINDS + b) * SHADES + s; }
 
 template <int I>
 constexpr SpanFn entry() {
-  constexpr int g = I % 2, b = I / 2 % BLEND_KINDS, t = I / 2 / BLEND_KINDS % TEX_MODES, z = I / 2 / BLEND_KINDS / TEX_MODES;
-  return &draw_span<static_cast<ZMode>(z), static_cast<TexMode>(t), static_cast<BlendKind>(b), g == 1>;
+  constexpr int s = I % SHADES, b = I / SHADES % BLEND_KINDS, t = I / SHADES / BLEND_KINDS % TEX_MODES,
+                z = I / SHADES / BLEND_KINDS / TEX_MODES;
+  return &draw_span<static_cast<ZMode>(z), static_cast<TexMode>(t), static_cast<BlendKind>(b), static_cast<Shade>(s)>;
 }
 template <std::size_t... I>
 constexpr Table make_table(std::index_sequence<I...>) {
@@ -269,8 +277,12 @@ constexpr Table SPANS = make_table(std::make_index_sequence<std::tuple_size_v<Ta
 
 }  // namespace
 
-SpanFn select_span(ZMode z, TexMode t, BlendKind b, bool gouraud) {
-  return SPANS[index_of(static_cast<int>(z), static_cast<int>(t), static_cast<int>(b), gouraud ? 1 : 0)];
+SpanFn select_span(ZMode z, TexMode t, BlendKind b, Shade shade) {
+  return SPANS[index_of(static_cast<int>(z), static_cast<int>(t), static_cast<int>(b), static_cast<int>(shade))];
+}
+
+std::uint32_t tint(const Channels& ch, std::uint32_t t, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+  return tint_inline(ch, t, r, g, b);
 }
 
 }  // namespace host::raster_impl

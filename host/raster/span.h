@@ -12,6 +12,9 @@ namespace host::raster_impl {
 enum class ZMode { Off, Test, TestWrite };
 enum class TexMode { None, Nearest, NearestKey, Linear, LinearKey };
 enum class BlendKind { Opaque, Alpha, Add, Modulate, Other };
+// White: texels (or white) as they are; Flat: times one colour; Gouraud: colour and
+// specular interpolated per pixel.
+enum class Shade { White, Flat, Gouraud };
 
 // Everything constant over one triangle.
 struct SpanContext {
@@ -37,6 +40,9 @@ struct SpanStart {
 using SpanFn = void (*)(const SpanContext& c, const SpanStart& s, int count, std::uint16_t* pixels,
                         std::uint16_t* depth);
 
-SpanFn select_span(ZMode z, TexMode t, BlendKind b, bool gouraud);
+SpanFn select_span(ZMode z, TexMode t, BlendKind b, Shade shade);
+
+// A texel times a colour (factors 0..256), rounded to nearest; the spans use the same.
+std::uint32_t tint(const Channels& ch, std::uint32_t t, std::uint32_t r, std::uint32_t g, std::uint32_t b);
 
 }  // namespace host::raster_impl

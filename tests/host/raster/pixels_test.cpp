@@ -54,12 +54,22 @@ TEST_F(Pixels, EmissiveTexturedQuadCoversItsPixels) {
   }
 }
 
+// Small textures are tinted whole, large and decal ones per pixel: the same result.
 TEST_F(Pixels, EmissiveColourTintsTheTexture) {
-  use_camera();
-  emissive(0.5f, 1.0f, 2.0f);  // blue is held at 1
-  textured(add_texture({WHITE}, 1, 1));
-  camera_quad();
-  expect({{160, 120, 0x87FF}});
+  const struct {
+    int size;
+    bool decal;
+  } cases[] = {{1, false}, {65, false}, {1, true}};
+  for (const auto& c : cases) {
+    fill(0);
+    dev_.clear_zbuffer();
+    use_camera();
+    emissive(0.5f, 1.0f, 2.0f);  // blue is held at 1
+    textured(add_texture(std::vector<std::uint16_t>(static_cast<std::size_t>(c.size) * c.size, WHITE), c.size, c.size,
+                         c.decal, BLUE));
+    camera_quad();
+    expect({{160, 120, 0x87FF}});
+  }
 }
 
 // A screen quad from x 0.5 to 160.5 with u 0.25..1.25 puts texel centres of the 2 × 2
