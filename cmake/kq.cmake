@@ -12,21 +12,19 @@ macro(kq_add_subdirs)
   endforeach()
 endmacro()
 
-# Environment of every test: headless SDL and Qt, and no real sound card.
-set(KQ_TEST_ENV "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;QT_QPA_PLATFORM=offscreen")
-
 # kq_add_test(NAME SOURCES ... LIBS ...): a GoogleTest program, each case its own CTest test.
+# Its main (tests/test_main.cpp) makes SDL and Qt headless; OWN_MAIN: the sources bring theirs.
 function(kq_add_test name)
   if(KQ_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "OWN_MAIN" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "${KQ_TEST_ENV}"
-    DISCOVERY_TIMEOUT 60)
+  if(NOT T_OWN_MAIN)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/test_main.cpp)
+  endif()
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest)
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # kq_add_bench(NAME SOURCES ... LIBS ...): a Google Benchmark program (not run by the tests).
@@ -60,7 +58,6 @@ function(kq_add_fuzz name)
     set(corpus ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
     if(EXISTS ${corpus})
       add_test(NAME ${name}_corpus COMMAND ${name} ${corpus})
-      set_tests_properties(${name}_corpus PROPERTIES ENVIRONMENT "${KQ_TEST_ENV}")
     endif()
   endif()
 endfunction()
