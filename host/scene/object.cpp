@@ -75,16 +75,24 @@ bool Object::delete_destroy_callback(DestroyCallback callback, void* context) {
 
 int live_object_count() { return g_live_objects; }
 
-Object* get_named_object(const std::string& name) {
+namespace {
+
+Object* first_named(const std::string& name) {
   auto it = registry().find(name);
-  if (it == registry().end() || it->second.empty()) return nullptr;
-  return it->second.begin()->second;
+  return it == registry().end() || it->second.empty() ? nullptr : it->second.begin()->second;
 }
 
-Frame* find_frame(const std::string& name) { return dynamic_cast<Frame*>(get_named_object(name)); }
-
-MeshBuilder* find_mesh_builder(const std::string& name) {
-  return dynamic_cast<MeshBuilder*>(get_named_object(name));
+template <class T>
+T* take_named(const std::string& name) {
+  T* object = dynamic_cast<T*>(first_named(name));
+  if (object != nullptr) object->add_ref();
+  return object;
 }
+
+}  // namespace
+
+Object* get_named_object(const std::string& name) { return take_named<Object>(name); }
+Frame* find_frame(const std::string& name) { return take_named<Frame>(name); }
+MeshBuilder* find_mesh_builder(const std::string& name) { return take_named<MeshBuilder>(name); }
 
 }  // namespace host

@@ -60,9 +60,9 @@ enum : std::uint32_t { RENDER_MODE_BLENDED_TRANSPARENCY = 1, RENDER_MODE_SORTED_
 class Object;
 using DestroyCallback = void (*)(Object* object, void* context);
 
-// Every scene object is reference-counted: create_* hands the caller one reference, getters
-// lend pointers without adding one, and a holder (parent frame, frame visual list, face,
-// array, animation) keeps its own reference.
+// Every scene object is reference-counted: create_* and the name look-ups hand the caller one
+// reference, getters lend pointers without adding one, and a holder (parent frame, frame visual
+// list, face, array, animation, viewport) keeps its own reference.
 class Object {
  public:
   Object(const Object&) = delete;
@@ -106,8 +106,8 @@ void release_and_clear(T*& object) {
 
 int live_object_count();  // scene objects alive now (leak checks)
 
-// The live object with this exact name (case-sensitive) that was created first; nullptr when
-// none. Lent, no reference added.
+// The live object with this exact name (case-sensitive) that was created first, with one
+// reference for the caller to release; nullptr when none.
 Object* get_named_object(const std::string& name);
 
 // A list of objects that holds a reference to each; released by its owner like any object.
@@ -320,7 +320,7 @@ class Frame : public Object {
 };
 
 Frame* create_frame(Frame* parent);  // identity transform, appended to parent's children
-Frame* find_frame(const std::string& name);  // get_named_object when that is a frame; lent
+Frame* find_frame(const std::string& name);  // get_named_object when that is a frame, else nullptr
 MeshBuilder* find_mesh_builder(const std::string& name);  // likewise for a mesh builder
 
 // ---- Animation sets -------------------------------------------------------------------

@@ -29,6 +29,8 @@ struct Hero : testing::Test {
     ASSERT_NE(nullptr, arm);
   }
   void TearDown() override {
+    host::release_and_clear(arm);
+    host::release_and_clear(body);
     walk->release();
     stage->release();
     host::set_texture_loader({});

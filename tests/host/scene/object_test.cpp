@@ -105,6 +105,13 @@ TEST(SceneObject, ChildArrayHoldsItsFrames) {
   EXPECT_EQ(live - 3, host::live_object_count());
 }
 
+// Whether a look-up by name finds exactly `expected`; the reference it hands out is returned.
+bool finds(const char* name, host::Object* expected) {
+  host::Object* found = host::get_named_object(name);
+  if (found != nullptr) found->release();
+  return found == expected;
+}
+
 TEST(NameRegistry, EarliestLiveObjectWinsAndCaseMatters) {
   Frame* first = host::create_frame(nullptr);
   Frame* second = host::create_frame(nullptr);
@@ -112,19 +119,36 @@ TEST(NameRegistry, EarliestLiveObjectWinsAndCaseMatters) {
   second->set_name("AnimationFrame 0");  // named first, but created later
   first->set_name("AnimationFrame 0");
   mesh->set_name("Mesh13_sword_0");
-  EXPECT_EQ(first, host::get_named_object("AnimationFrame 0"));
-  EXPECT_EQ(nullptr, host::get_named_object("animationframe 0"));
-  EXPECT_EQ(mesh, host::find_mesh_builder("Mesh13_sword_0"));
+  EXPECT_TRUE(finds("AnimationFrame 0", first));
+  EXPECT_TRUE(finds("animationframe 0", nullptr));
+  EXPECT_TRUE(finds("Mesh13_sword_0", mesh));
   EXPECT_EQ(nullptr, host::find_frame("Mesh13_sword_0"));  // a mesh is no frame
   first->release();
-  EXPECT_EQ(second, host::find_frame("AnimationFrame 0"));
+  EXPECT_TRUE(finds("AnimationFrame 0", second));
   second->set_name("AnimationFrame 7");
-  EXPECT_EQ(nullptr, host::get_named_object("AnimationFrame 0"));
-  EXPECT_EQ(second, host::get_named_object("AnimationFrame 7"));
+  EXPECT_TRUE(finds("AnimationFrame 0", nullptr));
+  EXPECT_TRUE(finds("AnimationFrame 7", second));
   second->release();
   mesh->release();
-  EXPECT_EQ(nullptr, host::get_named_object("AnimationFrame 7"));
-  EXPECT_EQ(nullptr, host::get_named_object("Mesh13_sword_0"));
+  EXPECT_TRUE(finds("AnimationFrame 7", nullptr));
+  EXPECT_TRUE(finds("Mesh13_sword_0", nullptr));
+}
+
+// The look-up's reference keeps a found frame alive after its model is released, as the
+// event camera needs.
+TEST(NameRegistry, FoundObjectOutlivesItsModel) {
+  Frame* model = host::create_frame(nullptr);
+  Frame* camera = host::create_frame(model);
+  camera->set_name("Frame26_camera");
+  camera->release();
+  Frame* target = host::find_frame("Frame26_camera");
+  ASSERT_EQ(camera, target);
+  EXPECT_EQ(2, target->ref_count());
+  model->release();
+  EXPECT_EQ(nullptr, target->get_parent());
+  EXPECT_EQ("Frame26_camera", target->name());
+  target->release();
+  EXPECT_TRUE(finds("Frame26_camera", nullptr));
 }
 
 }  // namespace

@@ -187,6 +187,7 @@ TEST_F(ObjectFile, TwoTopLevelFramesKeepEveryName) {
   host::Vector p;
   ASSERT_TRUE(camera30->get_position(l.parent, p));
   EXPECT_EQ(6.0f, p.z);
+  for (host::Object* found : std::initializer_list<host::Object*>{camera26, camera30, sword0, sword1}) found->release();
 }
 
 TEST_F(ObjectFile, MeshBuilderTakesTheFirstMesh) {
