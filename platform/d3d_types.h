@@ -1,12 +1,9 @@
-// The vector and vertex records the game's tables and actors are written in.
+// The vector and vertex records the game's tables and actors are written in: the scene
+// graph's vector and the 3D device's untransformed vertex, under the names the game uses.
 #pragma once
 
-struct D3DVECTOR {
-  float x, y, z;
-};
+#include "host/raster/raster.h"
+#include "host/scene/scene.h"
 
-struct D3DVERTEX {
-  float x, y, z;
-  float nx, ny, nz;
-  float tu, tv;
-};
+using D3DVECTOR = host::Vector;   // x, y, z
+using D3DVERTEX = host::Vertex;   // x, y, z, nx, ny, nz, tu, tv
