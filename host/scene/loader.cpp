@@ -422,7 +422,7 @@ bool SceneBuilder::animation(const xfile::DataObject& o, Animation*& out) {
       const std::size_t values = VALUES[static_cast<int>(type)];
       if (!n.count(keys, 2 + values, "key count")) return false;
       for (std::size_t k = 0; k < keys; ++k) {
-        float t;
+        float t = 0;
         std::size_t count;
         float v[16];
         if (!n.reals(&t, 1, "key time") || !n.count(count, 1, "key value count")) return false;
