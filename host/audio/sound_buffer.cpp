@@ -90,7 +90,11 @@ void stop_sound_buffer(SoundBuffer* b) {
   b->playing = false;
 }
 
-bool sound_buffer_playing(const SoundBuffer* b) { return b && b->playing; }
+bool sound_buffer_playing(const SoundBuffer* b) {
+  if (!b) return false;
+  DeviceLock lock(b->device);
+  return b->playing;
+}
 
 void release_sound_buffer(SoundBuffer* b) {
   if (!b) return;
