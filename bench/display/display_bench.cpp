@@ -39,43 +39,28 @@ struct Scene {
     host::blit(back, &to, picture, &from, host::BLIT_KEY_SOURCE);
   }
   void present() { host::blit(primary, nullptr, back, nullptr, 0); }
+  void frame() {
+    clear();
+    gauge_frame();
+    present();
+  }
 
   host::Display* display = nullptr;
   host::Surface *primary = nullptr, *back = nullptr, *picture = nullptr;
   bool ok = false;
 };
 
-void BM_Clear(benchmark::State& state) {
+// One step of the frame, or the whole frame, presented to a capture.
+template <void (Scene::*Step)()>
+void BM_ToCapture(benchmark::State& state) {
   host::FrameCapture capture;
   Scene scene(&capture);
-  for (auto _ : state) scene.clear();
+  for (auto _ : state) (scene.*Step)();
 }
-BENCHMARK(BM_Clear);
-
-void BM_KeyedStretch(benchmark::State& state) {
-  host::FrameCapture capture;
-  Scene scene(&capture);
-  for (auto _ : state) scene.gauge_frame();
-}
-BENCHMARK(BM_KeyedStretch);
-
-void BM_PresentToCapture(benchmark::State& state) {
-  host::FrameCapture capture;
-  Scene scene(&capture);
-  for (auto _ : state) scene.present();
-}
-BENCHMARK(BM_PresentToCapture);
-
-void BM_FrameToCapture(benchmark::State& state) {
-  host::FrameCapture capture;
-  Scene scene(&capture);
-  for (auto _ : state) {
-    scene.clear();
-    scene.gauge_frame();
-    scene.present();
-  }
-}
-BENCHMARK(BM_FrameToCapture);
+BENCHMARK(BM_ToCapture<&Scene::clear>)->Name("Clear");
+BENCHMARK(BM_ToCapture<&Scene::gauge_frame>)->Name("KeyedStretch");
+BENCHMARK(BM_ToCapture<&Scene::present>)->Name("PresentToCapture");
+BENCHMARK(BM_ToCapture<&Scene::frame>)->Name("FrameToCapture");
 
 void BM_FrameToSdlWindow(benchmark::State& state) {
   host::register_class({"KQ_BENCH", host::def_window_proc});
@@ -83,15 +68,11 @@ void BM_FrameToSdlWindow(benchmark::State& state) {
   {
     Scene scene(nullptr, window);
     if (!scene.ok) state.SkipWithError("no SDL renderer");
-    for (auto _ : state) {
-      scene.clear();
-      scene.gauge_frame();
-      scene.present();
-    }
+    for (auto _ : state) scene.frame();
   }
   host::destroy_window(window);
   host::unregister_class("KQ_BENCH");
 }
-BENCHMARK(BM_FrameToSdlWindow);
+BENCHMARK(BM_FrameToSdlWindow)->Name("FrameToSdlWindow");
 
 }  // namespace
