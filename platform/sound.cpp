@@ -4,10 +4,7 @@
 #include <vector>
 
 #include "game/options.h"
-
-// Releases every device and resource of the game (the display and 3D devices' code);
-// declared here until its header exists.
-void release_all();
+#include "platform/devices.h"
 
 host::SoundDevice* g_dsound = nullptr;
 host::SoundBuffer* g_sound_buffers[SOUND_SLOT_COUNT] = {};

@@ -19,7 +19,6 @@ struct MusicSegment {
   std::string name;
   MidiSong song;
   std::uint32_t repeats = 0;
-  MusicPerformance* performance = nullptr;  // where it plays or waits to start
   // Frames of the song at the rate it was last played at.
   int timed_rate = 0;
   SongTimeline timeline;
@@ -50,6 +49,7 @@ struct MusicPerformance {
   SoundDevice* device = nullptr;
   Playback primary;
   MusicSegment* queued = nullptr;  // starts at queued_at; the primary fades out from fade_from
+  std::uint32_t queued_repeats = 0;
   std::uint64_t queued_at = 0;
   std::uint64_t fade_from = 0;
 };
@@ -65,10 +65,9 @@ void time_segment(MusicSegment* s, int rate) {
   s->timed_rate = rate;
 }
 
-// The segment no longer plays nor waits here, unless it still does in the other role.
-void let_go(MusicPerformance* p, MusicSegment* s) {
-  if (s && p->primary.segment != s && p->queued != s) s->performance = nullptr;
-}
+// Every performance alive, so a segment being released can be taken out of each. Only the
+// game's thread changes it or the segments' settings; the audio thread only plays.
+std::vector<MusicPerformance*> g_performances;
 
 void release_notes(MusicPerformance* p) {
   for (int channel = 0; channel < MIDI_CHANNELS; ++channel) fluid_synth_cc(p->synth, channel, SUSTAIN_PEDAL, 0);
@@ -90,27 +89,35 @@ void send(MusicPerformance* p, const MidiEvent& e) {
 
 // A segment becomes the primary one at `frame`: whatever sounded is cut and the
 // synthesiser starts from its reset state, as a fresh piece should.
-void start(MusicPerformance* p, MusicSegment* s, std::uint64_t frame) {
-  MusicSegment* old = p->primary.segment;
+void start(MusicPerformance* p, MusicSegment* s, std::uint32_t repeats, std::uint64_t frame) {
   if (p->synth) fluid_synth_system_reset(p->synth);
-  p->primary = Playback{s, s->repeats, frame, 0};
-  s->performance = p;
-  let_go(p, old);
+  p->primary = Playback{s, repeats, frame, 0};
   record_call(AudioCall::MUSIC_STARTED, s->name, s, frame);
 }
 
-void cancel_queued(MusicPerformance* p) {
-  MusicSegment* s = p->queued;
-  p->queued = nullptr;
-  let_go(p, s);
-}
-
 void stop_primary(MusicPerformance* p) {
-  MusicSegment* s = p->primary.segment;
-  if (!s) return;
+  if (!p->primary.segment) return;
   p->primary = Playback{};
   if (p->synth) release_notes(p);
-  let_go(p, s);
+}
+
+// The segment stops playing or waiting here.
+void drop(MusicPerformance* p, MusicSegment* s) {
+  if (p->queued == s) p->queued = nullptr;
+  if (p->primary.segment == s) stop_primary(p);
+}
+
+void start_at_once(MusicPerformance* p, MusicSegment* s, std::uint64_t now) {
+  p->queued = nullptr;
+  start(p, s, s->repeats, now);
+}
+
+// A play call: recorded, and the segment timed for the device. The device's frame now.
+std::uint64_t take_call(MusicPerformance* p, MusicSegment* s, AudioCall call) {
+  const std::uint64_t now = p->device->frames_mixed;
+  record_call(call, s->name, s, now);
+  time_segment(s, p->device->rate);
+  return now;
 }
 
 // Everything due at `frame`: a queued start first (the old music stops there), then the
@@ -119,7 +126,7 @@ void run_due(MusicPerformance* p, std::uint64_t frame) {
   if (p->queued && p->queued_at <= frame) {
     MusicSegment* s = p->queued;
     p->queued = nullptr;
-    start(p, s, frame);
+    start(p, s, p->queued_repeats, frame);
   }
   while (MusicSegment* s = p->primary.segment) {
     Playback& play = p->primary;
@@ -195,6 +202,7 @@ MusicPerformance* create_music_performance() {
   if (!settings) return nullptr;
   auto* p = new MusicPerformance;
   p->settings = settings;
+  g_performances.push_back(p);
   return p;
 }
 
@@ -220,10 +228,11 @@ void release_music_performance(MusicPerformance* p) {
   if (!p) return;
   {
     DeviceLock lock(p->device);
-    cancel_queued(p);
+    p->queued = nullptr;
     stop_primary(p);
     if (p->device) p->device->music = nullptr;
   }
+  std::erase(g_performances, p);
   if (p->synth) delete_fluid_synth(p->synth);
   delete_fluid_settings(p->settings);
   delete p;
@@ -251,53 +260,40 @@ void set_segment_repeats(MusicSegment* s, std::uint32_t repeats) {
 void play_segment_now(MusicPerformance* p, MusicSegment* s) {
   if (!p || !p->device || !s) return;
   DeviceLock lock(p->device);
-  const std::uint64_t now = p->device->frames_mixed;
-  record_call(AudioCall::MUSIC_PLAYED_NOW, s->name, s, now);
-  time_segment(s, p->device->rate);
-  cancel_queued(p);
-  start(p, s, now);
+  start_at_once(p, s, take_call(p, s, AudioCall::MUSIC_PLAYED_NOW));
 }
 
 void play_segment_at_measure(MusicPerformance* p, MusicSegment* s) {
   if (!p || !p->device || !s) return;
   DeviceLock lock(p->device);
-  const std::uint64_t now = p->device->frames_mixed;
-  record_call(AudioCall::MUSIC_QUEUED, s->name, s, now);
-  time_segment(s, p->device->rate);
-  if (!p->primary.segment) {
-    cancel_queued(p);
-    start(p, s, now);
-    return;
-  }
+  const std::uint64_t now = take_call(p, s, AudioCall::MUSIC_QUEUED);
+  if (!p->primary.segment) return start_at_once(p, s, now);
   if (!p->queued) p->fade_from = now;  // a later change of mind keeps the fade under way
-  cancel_queued(p);
   p->queued = s;
+  p->queued_repeats = s->repeats;
   p->queued_at = next_boundary(p, now);
-  s->performance = p;
 }
 
 void stop_segment(MusicPerformance* p, MusicSegment* s) {
   if (!p || !p->device || !s) return;
   DeviceLock lock(p->device);
   record_call(AudioCall::MUSIC_STOPPED, s->name, s, p->device->frames_mixed);
-  if (p->queued == s) cancel_queued(p);
-  if (p->primary.segment == s) stop_primary(p);
+  drop(p, s);
 }
 
 void stop_all_music(MusicPerformance* p) {
   if (!p || !p->device) return;
   DeviceLock lock(p->device);
   record_call(AudioCall::MUSIC_STOPPED, "", nullptr, p->device->frames_mixed);
-  cancel_queued(p);
+  p->queued = nullptr;
   stop_primary(p);
 }
 
 void release_music_segment(MusicSegment* s) {
   if (!s) return;
-  if (MusicPerformance* p = s->performance) {
+  for (MusicPerformance* p : g_performances) {
     DeviceLock lock(p->device);
-    if (p->queued == s) cancel_queued(p);
-    if (p->primary.segment == s) stop_primary(p);
+    drop(p, s);
   }
   delete s;
 }

@@ -12,44 +12,6 @@ using namespace audio_fixtures;
 
 namespace {
 
-class MusicTest : public OfflineDeviceTest {
- protected:
-  void SetUp() override {
-    OfflineDeviceTest::SetUp();
-    performance_ = host::create_music_performance();
-    ASSERT_TRUE(host::init_music_performance(performance_, device_));
-    ASSERT_TRUE(host::add_music_port(performance_));
-  }
-  void TearDown() override {
-    for (host::MusicSegment* s : segments_) host::release_music_segment(s);
-    host::release_music_performance(performance_);
-    OfflineDeviceTest::TearDown();
-  }
-  host::MusicSegment* load(const Bytes& file, std::uint32_t repeats = 0) {
-    host::MusicSegment* s = host::load_music_segment(dir_.write("song" + std::to_string(segments_.size()) + ".mid", file).c_str());
-    EXPECT_NE(s, nullptr);
-    host::set_segment_repeats(s, repeats);
-    segments_.push_back(s);
-    return s;
-  }
-  // Renders up to the device frame `frame`, appending to `out_`.
-  void render_to(std::size_t frame) {
-    const auto more = render(frame - out_.size() / 2);
-    out_.insert(out_.end(), more.begin(), more.end());
-  }
-  std::vector<std::uint64_t> frames_of(host::AudioCall kind, const host::MusicSegment* s) const {
-    std::vector<std::uint64_t> out;
-    for (const auto& c : calls_of(kind))
-      if (c.object == s) out.push_back(c.frame);
-    return out;
-  }
-
-  TempDir dir_;
-  host::MusicPerformance* performance_ = nullptr;
-  std::vector<host::MusicSegment*> segments_;
-  std::vector<std::int16_t> out_;
-};
-
 constexpr std::uint64_t SECOND = 48000;
 constexpr std::uint64_t MEASURE = 2 * SECOND;  // 4/4 at 120 beats a minute
 
@@ -81,6 +43,56 @@ Bytes held_chord(std::uint32_t length, std::vector<std::pair<std::uint32_t, std:
   t.wait(length - at).note_off(0, 60).wait(0).note_off(0, 64).wait(0).end();
   return midi(0, 480, {t});
 }
+
+class MusicTest : public OfflineDeviceTest {
+ protected:
+  void SetUp() override {
+    OfflineDeviceTest::SetUp();
+    performance_ = host::create_music_performance();
+    ASSERT_TRUE(host::init_music_performance(performance_, device_));
+    ASSERT_TRUE(host::add_music_port(performance_));
+  }
+  void TearDown() override {
+    for (host::MusicSegment* s : segments_) host::release_music_segment(s);
+    host::release_music_performance(performance_);
+    OfflineDeviceTest::TearDown();
+  }
+  host::MusicSegment* load(const Bytes& file, std::uint32_t repeats = 0) {
+    host::MusicSegment* s = host::load_music_segment(dir_.write("song" + std::to_string(segments_.size()) + ".mid", file).c_str());
+    EXPECT_NE(s, nullptr);
+    host::set_segment_repeats(s, repeats);
+    segments_.push_back(s);
+    return s;
+  }
+  // Renders up to the device frame `frame`, appending to `out_`.
+  void render_to(std::size_t frame) {
+    const auto more = render(frame - out_.size() / 2);
+    out_.insert(out_.end(), more.begin(), more.end());
+  }
+  // A song playing from the first frame, and a piano note asked for at its next measure.
+  struct HandOverSongs {
+    host::MusicSegment* old_song;
+    host::MusicSegment* new_song;
+  };
+  HandOverSongs hand_over_at(std::uint64_t asked_at, const Bytes& old_file = held_chord(7680), std::uint32_t repeats = 0) {
+    const HandOverSongs songs{load(old_file, repeats), load(one_note_song(0, 480, 1920))};
+    host::play_segment_now(performance_, songs.old_song);
+    render_to(asked_at);
+    host::play_segment_at_measure(performance_, songs.new_song);
+    return songs;
+  }
+  std::vector<std::uint64_t> frames_of(host::AudioCall kind, const host::MusicSegment* s) const {
+    std::vector<std::uint64_t> out;
+    for (const auto& c : calls_of(kind))
+      if (c.object == s) out.push_back(c.frame);
+    return out;
+  }
+
+  TempDir dir_;
+  host::MusicPerformance* performance_ = nullptr;
+  std::vector<host::MusicSegment*> segments_;
+  std::vector<std::int16_t> out_;
+};
 
 class RepeatTest : public MusicTest, public testing::WithParamInterface<std::uint32_t> {};
 
@@ -125,11 +137,7 @@ class HandOverTest : public MusicTest, public testing::WithParamInterface<HandOv
 
 TEST_P(HandOverTest, TheNewSongStartsOnTheNextMeasureBoundary) {
   const HandOver& c = GetParam();
-  host::MusicSegment* old_song = load(held_chord(c.length, c.tempos, c.signatures), c.repeats);
-  host::MusicSegment* new_song = load(one_note_song(0, 480, 1920));
-  host::play_segment_now(performance_, old_song);
-  render_to(c.asked_at);
-  host::play_segment_at_measure(performance_, new_song);
+  const auto [old_song, new_song] = hand_over_at(c.asked_at, held_chord(c.length, c.tempos, c.signatures), c.repeats);
   render_to(c.starts_at + SECOND / 10);
   EXPECT_EQ(frames_of(host::AudioCall::MUSIC_STARTED, new_song), std::vector<std::uint64_t>{c.starts_at}) << c.what;
   EXPECT_EQ(frames_of(host::AudioCall::MUSIC_STARTED, old_song), std::vector<std::uint64_t>{0}) << c.what;
@@ -150,11 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         HandOver{"measures count again from a repeat's start", {}, {}, 2880, 1, 150000, 144000 + MEASURE}));
 
 TEST_F(MusicTest, TheOldSongFadesOutAndIsCutWhereTheNewOneStarts) {
-  host::MusicSegment* old_song = load(held_chord(7680));
-  host::MusicSegment* new_song = load(one_note_song(0, 480, 1920));
-  host::play_segment_now(performance_, old_song);
-  render_to(30000);
-  host::play_segment_at_measure(performance_, new_song);
+  hand_over_at(30000);
   render_to(MEASURE + 2 * SECOND);
   const double before = loudness(out_, 30000 - 4800, 30000);
   EXPECT_GT(before, 100.0);
@@ -177,11 +181,7 @@ TEST_F(MusicTest, AHandOverWithNothingPlayingStartsAtOnceAndASongCanFollowItself
 }
 
 TEST_F(MusicTest, StoppingEndsTheSongAtOnceOrCancelsItsStart) {
-  host::MusicSegment* old_song = load(held_chord(7680));
-  host::MusicSegment* new_song = load(one_note_song(0, 480, 1920));
-  host::play_segment_now(performance_, old_song);
-  render_to(30000);
-  host::play_segment_at_measure(performance_, new_song);
+  const auto [old_song, new_song] = hand_over_at(30000);
   render_to(40000);
   host::stop_segment(performance_, new_song);
   render_to(MEASURE + SECOND);
@@ -196,11 +196,7 @@ TEST_F(MusicTest, StoppingEndsTheSongAtOnceOrCancelsItsStart) {
 }
 
 TEST_F(MusicTest, SegmentsReleasedWhilePlayingOrQueuedAreLetGo) {
-  host::MusicSegment* old_song = load(held_chord(7680));
-  host::MusicSegment* new_song = load(one_note_song(0, 480, 1920));
-  host::play_segment_now(performance_, old_song);
-  render_to(1000);
-  host::play_segment_at_measure(performance_, new_song);
+  const auto [old_song, new_song] = hand_over_at(1000);
   host::release_music_segment(new_song);
   host::release_music_segment(old_song);
   segments_.clear();

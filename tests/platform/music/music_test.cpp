@@ -9,6 +9,7 @@
 #include "platform/music.h"
 #include "platform/sound.h"
 #include "tests/host/audio/fixtures.h"
+#include "tests/platform/sound/audio_seams.h"
 
 using namespace audio_fixtures;
 
@@ -23,24 +24,10 @@ constexpr std::uint64_t MEASURE = 96000;  // 4/4 at 120 beats a minute, 48 kHz
 
 class MusicBoxTest : public testing::Test {
  protected:
-  void SetUp() override {
-    host::set_audio_output(&output_);
-    host::set_audio_recorder(&recorder_);
-    host::set_message_boxes(&boxes_);
-    host::set_box_echo(false);
-    g_sound_on = 1;
-  }
-  void TearDown() override {
-    release_all();
-    g_sound_on = 0;
-    host::set_box_echo(true);
-    host::set_message_boxes(nullptr);
-    host::set_audio_recorder(nullptr);
-    host::set_audio_output(nullptr);
-  }
+  void TearDown() override { release_all(); }
   std::vector<std::string> box_texts() const {
     std::vector<std::string> texts;
-    for (const auto& b : boxes_.boxes) {
+    for (const auto& b : seams_.boxes.boxes) {
       EXPECT_EQ(b.caption, "");
       EXPECT_EQ(b.flags, host::MB_TOPMOST);
       texts.push_back(b.text);
@@ -49,15 +36,13 @@ class MusicBoxTest : public testing::Test {
   }
   std::vector<std::uint64_t> frames_of(host::AudioCall kind, int music_id) const {
     std::vector<std::uint64_t> out;
-    for (const auto& c : recorder_.calls())
+    for (const auto& c : seams_.recorder.calls())
       if (c.call == kind && c.object == g_music_segments[music_id]) out.push_back(c.frame);
     return out;
   }
 
   TempDir dir_;
-  host::OfflineAudio output_{48000};
-  host::AudioRecorder recorder_;
-  host::BoxRecorder boxes_;
+  AudioSeams seams_;
 };
 
 TEST_F(MusicBoxTest, ThePerformanceNeedsTheSoundDevice) {
@@ -76,7 +61,6 @@ TEST_F(MusicBoxTest, AMissingSoundFontFailsTheOutputPort) {
 class MusicTest : public MusicBoxTest {
  protected:
   void SetUp() override {
-    MusicBoxTest::SetUp();
     ASSERT_TRUE(init_sound(nullptr));
     ASSERT_EQ(init_music(), 1);
   }
@@ -88,7 +72,7 @@ class MusicTest : public MusicBoxTest {
     EXPECT_EQ(load_music(slot, name.c_str()), 1);
     std::filesystem::current_path(here);
   }
-  void render(std::uint64_t frames) { output_.render(frames); }
+  void render(std::uint64_t frames) { seams_.output.render(frames); }
 };
 
 TEST_F(MusicTest, FilesThatAreNotMusicShowTheirBoxAndLeaveTheSlotEmpty) {
@@ -139,7 +123,7 @@ TEST_F(MusicTest, WithSoundOffOrAnEmptySlotNoCallReachesTheMusic) {
   play_music(6, MUSIC_REPEAT_ENDLESS);
   play_music_now(6, 0);
   stop_music(6);
-  EXPECT_TRUE(recorder_.calls().empty());
+  EXPECT_TRUE(seams_.recorder.calls().empty());
 }
 
 TEST_F(MusicTest, ReleasingEmptiesEverySlotAndMayRunAgain) {

@@ -4,6 +4,7 @@
 #include "game/options.h"
 #include "platform/sound.h"
 #include "tests/host/audio/fixtures.h"
+#include "tests/platform/sound/audio_seams.h"
 
 using namespace audio_fixtures;
 
@@ -22,32 +23,20 @@ namespace {
 class SoundTest : public testing::Test {
  protected:
   void SetUp() override {
-    host::set_audio_output(&output_);
-    host::set_audio_recorder(&recorder_);
-    host::set_message_boxes(&boxes_);
-    host::set_box_echo(false);
     g_release_all_calls = 0;
-    g_sound_on = 1;
     ASSERT_TRUE(init_sound(nullptr));
   }
-  void TearDown() override {
-    release_sound();
-    g_sound_on = 0;
-    host::set_box_echo(true);
-    host::set_message_boxes(nullptr);
-    host::set_audio_recorder(nullptr);
-    host::set_audio_output(nullptr);
-  }
+  void TearDown() override { release_sound(); }
   std::size_t plays() const {
     std::size_t n = 0;
-    for (const auto& c : recorder_.calls()) n += c.call == host::AudioCall::SOUND_PLAYED;
+    for (const auto& c : seams_.recorder.calls()) n += c.call == host::AudioCall::SOUND_PLAYED;
     return n;
   }
 
   TempDir dir_;
-  host::OfflineAudio output_{48000};
-  host::AudioRecorder recorder_;
-  host::BoxRecorder boxes_;
+  AudioSeams seams_;
+  host::OfflineAudio& output_ = seams_.output;
+  host::BoxRecorder& boxes_ = seams_.boxes;
 };
 
 struct BadWave {
@@ -205,9 +194,8 @@ TEST_F(SoundTest, ReleasingEmptiesEverySlotAndMayRunAgain) {
 }
 
 TEST(SoundStartTest, AMissingDeviceFailsQuietlyARefusedOutputWithItsBox) {
-  host::BoxRecorder boxes;
-  host::set_message_boxes(&boxes);
-  host::set_box_echo(false);
+  AudioSeams seams;
+  host::BoxRecorder& boxes = seams.boxes;
   host::OfflineAudio none;
   none.refuse_system();
   host::set_audio_output(&none);
@@ -223,9 +211,6 @@ TEST(SoundStartTest, AMissingDeviceFailsQuietlyARefusedOutputWithItsBox) {
   EXPECT_EQ(boxes.boxes[0].text, "プライマリサウンドバッファの作成に失敗しました");
   EXPECT_EQ(boxes.boxes[0].caption, "");
   release_sound();
-  host::set_audio_output(nullptr);
-  host::set_box_echo(true);
-  host::set_message_boxes(nullptr);
 }
 
 }  // namespace
