@@ -1,8 +1,6 @@
-// Stands in for the sound services the game was written against: a sound device with one
-// buffer per sound effect (played once from its start), the multimedia RIFF reader of WAV
-// files, and MIDI music segments that loop, repeat, start at once or at the next measure.
-// Everything is mixed, saturating, into one 16-bit stereo stream at the device's rate, sent
-// to SDL's audio device or rendered offline by tests; play and stop calls can be recorded.
+// Stands in for the sound services the game was written against: sound buffers played once from
+// their start, the RIFF reader of WAV files, and MIDI segments that loop, repeat and hand over at
+// the next measure, all mixed (saturating) into SDL's audio device or an offline stream for tests.
 #pragma once
 
 #include <cstddef>
@@ -71,7 +69,6 @@ class AudioRecorder {
  public:
   void add(AudioCallRecord record);
   std::vector<AudioCallRecord> calls() const;  // a copy: the audio thread may be adding
-  void clear();
  private:
   mutable std::mutex mutex_;
   std::vector<AudioCallRecord> calls_;
@@ -149,6 +146,7 @@ void release_sound_buffer(SoundBuffer* b);  // nullptr allowed
 
 // ---- Music --------------------------------------------------------------------------
 
+// Called from the game's one thread; the sequencer itself runs inside the mixer.
 struct MusicPerformance;  // a sequencer and SoundFont synthesiser that plays one segment (opaque)
 struct MusicSegment;      // one standard MIDI file (opaque)
 

@@ -16,11 +16,6 @@ std::vector<AudioCallRecord> AudioRecorder::calls() const {
   return calls_;
 }
 
-void AudioRecorder::clear() {
-  std::lock_guard lock(mutex_);
-  calls_.clear();
-}
-
 void set_audio_recorder(AudioRecorder* recorder) { g_recorder = recorder; }
 
 void record_call(AudioCall call, const std::string& name, const void* object, std::uint64_t frame) {
