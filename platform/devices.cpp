@@ -2,6 +2,7 @@
 
 #include "game/options.h"
 #include "platform/pictures.h"
+#include "platform/scene_frames.h"
 
 host::Display* g_ddraw = nullptr;
 host::Surface* g_primary = nullptr;
@@ -32,12 +33,13 @@ void release_surface_global(host::Surface*& surface) {
 }  // namespace
 
 void reset_device_globals() {
-  g_device_choice = DeviceChoice{0, 16, nullptr};
+  g_device_choice = DeviceChoice{0, 16, 0};
   g_ddraw = nullptr;
   g_primary = nullptr;
   g_back_buffer = nullptr;
   g_zbuffer = nullptr;
-  // TODO(3D devices): clear the 3D device and retained-mode pointers and the map layers' frames and meshes.
+  g_d3d_device = nullptr;
+  clear_scene_globals();
   g_clear_fx = BlitFx{0};
   // TODO(game tables): init_game_tables().
 }
@@ -83,7 +85,23 @@ bool init_direct3d(host::Window* window) {
     host::message_box("DirectDrawの初期化に失敗しました。", "error", host::MB_TOPMOST);
     return false;
   }
-  // TODO(3D devices): init_d3d_device, with its release_all and "Direct3Dの初期化に失敗しました。" box.
+  if (!init_d3d_device(window)) {
+    release_all();
+    host::message_box("Direct3Dの初期化に失敗しました。", "error", host::MB_TOPMOST);
+    return false;
+  }
+  return true;
+}
+
+bool init_scene_graph() {
+  if (!create_scene_frames()) {
+    release_all();
+    return false;
+  }
+  if (!create_viewport()) {
+    release_all();
+    return false;
+  }
   return true;
 }
 
@@ -96,12 +114,10 @@ void release_all() {
     if (!host::set_normal_mode(g_ddraw)) return;
     if (!host::restore_display_mode(g_ddraw)) return;
   }
-  // TODO(scene graph): detach and release the camera and camera-target frames, the map layers'
-  // meshes and frames, then the viewport.
+  release_scene_layers();
   release_surface_global(g_zbuffer);
-  // TODO(scene graph): detach and release the stage frame, release the scene root.
-  // TODO(3D devices): release the retained-mode device, the 3D device, the retained-mode object
-  // and the 3D object, in this order.
+  release_scene_root();
+  release_d3d_devices();
   release_surface_global(g_back_buffer);
   release_surface_global(g_primary);
   host::release_display(g_ddraw);

@@ -2,10 +2,13 @@
 
 #include <ctime>
 
+#include "front/text_overlay.h"
 #include "game/options.h"
 #include "platform/devices.h"
 #include "platform/input.h"
+#include "platform/music.h"
 #include "platform/scenes.h"
+#include "platform/sound.h"
 
 host::Window* g_hwnd = nullptr;
 void* g_hinstance = nullptr;
@@ -16,11 +19,16 @@ constexpr const char* WINDOW_CLASS = "KQ";
 constexpr const char* WARNING_CAPTION = "警告";
 
 bool init_direct3d_on_game_window() { return init_direct3d(g_hwnd); }
+bool init_sound_on_game_window() { return init_sound(g_hwnd); }
+bool init_music_step() { return init_music() != 0; }
 
 // The start-up steps from the options on, in their order.
 constexpr StartupStep GAME_STARTUP_STEPS[] = {
     {read_options, "オプションデータの読み込みに失敗しました。", false},
     {init_direct3d_on_game_window, "Direct3Dの初期化に失敗しました。", false},
+    {init_scene_graph, "基礎データの作成に失敗しました。", false},
+    {init_sound_on_game_window, "DirectSoundの初期化に失敗しました。", true},
+    {init_music_step, "DirectMusicの初期化に失敗しました。", true},
 };
 
 void warn(const char* text) { host::message_box(text, WARNING_CAPTION, host::MB_TOPMOST); }
@@ -109,6 +117,7 @@ int WinMain(void* instance, void*, char*, int show_command) {
   host::srand(static_cast<std::uint32_t>(std::time(nullptr)));
 
   if (!run_startup_steps()) return 0;
+  create_game_font();
 
   g_scene = SCENE_TITLE;
   g_tick_clock = static_cast<double>(host::time_get_time());

@@ -11,6 +11,10 @@ constexpr Uint16 SDL_PERIOD_FRAMES = 1024;  // about 21 ms a callback
 
 class SdlOutput : public AudioOutput {
  public:
+  // A game that ends without releasing its sound (its window was closed) must not leave the
+  // audio thread calling into this object while the program's statics are torn down.
+  ~SdlOutput() override { close_stream(); }
+
   bool start_system() override { return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; }
   void stop_system() override { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace host {
 
@@ -176,6 +177,9 @@ struct DeviceInfo {
 };
 // Calls `each` once per offered device until it returns false.
 void enum_devices(const std::function<bool(const DeviceInfo&)>& each);
+// Tests: the list enum_devices offers instead of the host's own (nullptr restores it). A device
+// in it that is not the software rasteriser cannot be created.
+void set_offered_devices(const std::vector<DeviceInfo>* devices);
 std::unique_ptr<RasterDevice> create_raster_device(DeviceId id);  // nullptr for a refused device
 
 }  // namespace host
