@@ -2,7 +2,7 @@
 # Runs every libFuzzer target of a fuzz build for a bounded time, starting from its
 # seeds in fuzz/corpus/NAME (copied, so the repository is never written).
 set -euo pipefail
-build=$1
+build=$(cd "$1" && pwd)
 seconds=${2:-20}
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
