@@ -43,11 +43,11 @@ class SdlOutput : public AudioOutput {
  private:
   // The rate the default device runs at, when SDL can tell and it is one of the usual two.
   static int device_rate() {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec info{};
     char* name = nullptr;
-    if (SDL_GetDefaultAudioInfo(&name, &spec, 0) == 0) {
+    if (SDL_GetDefaultAudioInfo(&name, &info, 0) == 0) {
       SDL_free(name);
-      if (spec.freq == 44100 || spec.freq == 48000) return spec.freq;
+      if (info.freq == 44100 || info.freq == 48000) return info.freq;
     }
     return SDL_FALLBACK_RATE;
   }
