@@ -115,6 +115,8 @@ bool RasterDevice::set_render_target(const RenderTarget& target, bool with_zbuff
   return true;
 }
 
+const RenderTarget& RasterDevice::render_target() const { return state_->target; }
+
 void RasterDevice::set_texture_resolver(TextureResolver resolver) { state_->resolver = std::move(resolver); }
 
 void RasterDevice::set_render_state(RenderState r, std::uint32_t value) { state_->states[static_cast<std::size_t>(r)] = value; }

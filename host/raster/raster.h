@@ -127,6 +127,7 @@ class RasterDevice {
 
   // Draw into `target` (false for a bad target or layout); the viewport becomes the whole target.
   bool set_render_target(const RenderTarget& target, bool with_zbuffer);
+  const RenderTarget& render_target() const;  // no pixels and a size of 0 before a target is set
   void set_texture_resolver(TextureResolver resolver);
 
   void set_render_state(RenderState state, std::uint32_t value);

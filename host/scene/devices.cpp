@@ -1,19 +1,9 @@
-// The device, the viewport, user visuals and textures: state the render reads.
+// The device, the viewport and user visuals: state the render reads.
 #include <cmath>
 
 #include "host/scene/scene.h"
 
 namespace host {
-
-Texture* create_texture(TextureImage image, std::string file_name) {
-  if (image.width <= 0 || image.height <= 0 ||
-      image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
-    return nullptr;
-  Texture* t = new Texture();
-  t->image_ = std::move(image);
-  t->file_name_ = std::move(file_name);
-  return t;
-}
 
 UserVisual* create_user_visual(UserVisualCallback callback, void* context) {
   if (callback == nullptr) return nullptr;
@@ -28,6 +18,13 @@ Device* create_device(int width, int height) {
   Device* d = new Device();
   d->width_ = width;
   d->height_ = height;
+  return d;
+}
+
+Device* create_device_from_raster(RasterDevice* raster) {
+  if (raster == nullptr) return nullptr;
+  Device* d = create_device(raster->render_target().width, raster->render_target().height);
+  if (d != nullptr) d->raster_ = raster;
   return d;
 }
 

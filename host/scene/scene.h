@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "host/raster/raster.h"
+
 namespace host {
 
 // ---- Values ---------------------------------------------------------------------------
@@ -179,7 +181,10 @@ class Texture : public Object {
 
  private:
   friend Texture* create_texture(TextureImage image, std::string file_name);
+  friend TextureHandle bind_scene_texture(Texture* texture, const PixelLayout& layout);
   Texture() = default;
+  ~Texture() override;
+  TextureHandle handle_ = 0;  // given when first drawn
   TextureImage image_;
   std::string file_name_;
   bool decal_transparency_ = false;
@@ -188,6 +193,12 @@ class Texture : public Object {
 
 // A texture of its own over these pixels; nullptr when the size and pixel count disagree.
 Texture* create_texture(TextureImage image, std::string file_name = {});
+
+// The render binds a face's texture on the raster device under a handle with this bit set.
+// A raster device's resolver made by scene_texture_resolver hands those handles to the live
+// scene textures and every other handle to `others` (which may be empty).
+constexpr TextureHandle SCENE_TEXTURE_BIT = 0x80000000u;
+TextureResolver scene_texture_resolver(TextureResolver others);
 
 // ---- Faces and mesh builders ----------------------------------------------------------
 
@@ -409,8 +420,10 @@ UserVisual* create_user_visual(UserVisualCallback callback, void* context);  // 
 
 // ---- Device and viewport --------------------------------------------------------------
 
+// Draws through a raster device that it lends, not owns: the raster device must outlive it.
 class Device : public Object {
  public:
+  RasterDevice* get_raster_device() const { return raster_; }  // lent; null: nothing to draw on
   int get_width() const { return width_; }
   int get_height() const { return height_; }
   bool set_quality(std::uint32_t quality);  // false for an unknown shade or fill mode
@@ -421,10 +434,13 @@ class Device : public Object {
   std::uint32_t get_render_mode() const { return render_mode_; }
   bool set_buffer_count(int count);  // 1 or more
   int get_buffer_count() const { return buffer_count_; }
+  bool update() { return true; }  // the render has drawn everything already: nothing to flush
 
  private:
   friend Device* create_device(int width, int height);
+  friend Device* create_device_from_raster(RasterDevice* raster);
   Device() = default;
+  RasterDevice* raster_ = nullptr;
   int width_ = 0, height_ = 0;
   std::uint32_t quality_ = RENDER_FLAT;
   std::uint32_t texture_quality_ = TEXTURE_NEAREST;
@@ -432,7 +448,9 @@ class Device : public Object {
   int buffer_count_ = 1;
 };
 
-Device* create_device(int width, int height);  // nullptr unless both are above 0
+Device* create_device(int width, int height);  // nullptr unless both are above 0; draws nothing
+// A device drawing through `raster`, as large as its render target; nullptr without a target.
+Device* create_device_from_raster(RasterDevice* raster);
 
 // Field: half the width of the view at distance 1. Front and back clip distances along the
 // camera's +z. Holds a reference to its device and camera frame.
@@ -452,6 +470,22 @@ class Viewport : public Object {
   int get_width() const { return width_; }
   int get_height() const { return height_; }
 
+  // Fills the rectangle with the background of the camera's root frame and empties its depth.
+  // False when the device has nothing to draw on.
+  bool clear();
+  // Draws `scene` and everything below it from the camera: depth first, a frame's visuals in the
+  // order added and then its children in order. Mesh faces show their material's emissive colour
+  // times their texture, with the face colour's alpha; blended faces come last, farthest first.
+  // User visuals are asked CAN_SEE and then RENDER where they are met, with their frame's world
+  // transform current on the raster device; they must not change the scene while it is drawn.
+  // False when nothing can be drawn (no raster device, a scene already begun on it, a camera
+  // that cannot be inverted) or a user visual failed its RENDER; the rest is drawn all the same.
+  bool render(Frame* scene);
+  // Marks a rectangle (x1, y1)-(x2, y2) of the picture as changed; false for an inverted one.
+  // Every render draws the whole picture, so this only records the marks since the last clear.
+  bool force_update(int x1, int y1, int x2, int y2);
+  bool get_forced_update(int& x1, int& y1, int& x2, int& y2) const;  // their union; false: none
+
  private:
   friend Viewport* create_viewport(Device*, Frame*, int, int, int, int);
   Viewport() = default;
@@ -460,6 +494,8 @@ class Viewport : public Object {
   Frame* camera_ = nullptr;
   float field_ = 0.5f, front_ = 1.0f, back_ = 100.0f;
   int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
+  bool forced_ = false;
+  int forced_x1_ = 0, forced_y1_ = 0, forced_x2_ = 0, forced_y2_ = 0;
 };
 
 // nullptr when device or camera is missing or the rectangle is empty or leaves the device.
