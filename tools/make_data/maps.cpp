@@ -43,6 +43,7 @@ struct RoomGeometry {
   std::vector<Wall> boundary;        // the room's edges, with their openings
   std::vector<Wall> raised_sides;    // walled sides of platforms and steps
   std::vector<Wall> risers;          // the step fronts, seen but not collided
+  std::vector<FloorQuad> slopes;     // each flight of stairs as one slope, for the camera
   std::vector<Corridor> corridors;
 };
 
@@ -112,6 +113,7 @@ RoomGeometry build_room(int room) {
     g.high = std::max(g.high, p.top);
   }
   for (const Stairs& s : layout.stairs) {
+    g.slopes.push_back(slab_quad({s.x0, s.z0, s.x1, s.z1, s.y_from, s.y_to, s.rising}));
     double below = s.y_from;
     for (const Platform& step : steps_of(s)) {
       g.raised.push_back(flat_quad(step.x0, step.z0, step.x1, step.z1, step.top));
@@ -139,8 +141,8 @@ RoomGeometry build_room(int room) {
     const double c = door_centre(room, d), a = c - DOOR_HALF_WIDTH, b = c + DOOR_HALF_WIDTH;
     boundary(-ROOM_HALF, a);
     boundary(b, ROOM_HALF);
-    const Vec3 mid_in = edge_point(d, ROOM_HALF - 0.01, c);
-    const double h = floor_height(layout, mid_in.x, mid_in.z);
+    const Vec3 at_edge = edge_point(d, ROOM_HALF, c);
+    const double h = floor_height(layout, at_edge.x, at_edge.z);
     const double far = ROOM_HALF + CORRIDOR_LENGTH;
     Corridor corridor;
     const Vec3 p0 = edge_point(d, ROOM_HALF, a), p1 = edge_point(d, far, b);
@@ -232,13 +234,15 @@ Mesh walk_layer(int room) {
   return mesh;
 }
 
-// Small, since the camera steps a thousand times at every room entry: the room's floors and its
-// four edges closed from far below to far above, so the camera never leaves the room.
+// Small, since the camera steps a thousand times at every room entry: the room's floors, its
+// stairs as slopes, and its four edges closed from far below to far above, so the camera never
+// leaves the room.
 Mesh camera_layer(int room) {
   const RoomGeometry g = build_room(room);
   const Material m = plain(1, 1, 1);
   Mesh mesh;
   for (const FloorQuad& q : g.floors) add_floor(mesh, q, m);
+  for (const FloorQuad& q : g.slopes) add_floor(mesh, q, m);
   for (Direction d : DIRECTIONS)
     add_wall(mesh, {edge_point(d, ROOM_HALF, 0), outward(d) * -1.0, ROOM_HALF, g.low - 5, g.high + 60, 0, 0}, m);
   return mesh;

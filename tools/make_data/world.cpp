@@ -146,8 +146,8 @@ RoomLayout room_layout(int room) {
       break;
     case 44:  // the minotaur's floor at 2 up a ramp from the south exit, the sword's ledge at 7
       r.floors = {{-ROOM_HALF, -ROOM_HALF, ROOM_HALF, -11, 0, 2, NORTH}, {-ROOM_HALF, -11, ROOM_HALF, ROOM_HALF, 2, 2}};
-      r.platforms = {{-3, 11, 3, ROOM_HALF, 7, {true, true, false, false}}};
-      r.stairs = {{-3, 9, 3, 11, NORTH, 2, 7, true}};
+      r.platforms = {{-3, 11.5, 3, ROOM_HALF, 7, {true, true, false, false}}};
+      r.stairs = {{-3, 9, 3, 11.5, NORTH, 2, 7, true}};
       break;
     case 50:  // the practice room
       r.floors = {whole_room(0.5)};
