@@ -25,20 +25,20 @@ struct EventActor {
 struct EventRow {
   EventScene scene;
   EventActor actors[2];
-  double camera_bearing;  // degrees around the actors at the first key
+  double camera_bearing;  // degrees around the characters at the first key, 0 looking from −z
 };
 
 constexpr EventRow EVENTS[10] = {
-    {{"Frame26_camera", 0, 70}, {{"KV", {0, 0, -10}, {0, 0, -2}, 1, 34, 180, 0}, {"knight2", {0, 0, 3}, {0, 0, 3}, 0, 0, 0, 0}}, 200},
-    {{"Frame30_camera", 0, 68}, {{"KV", {0, 0, -3}, {0, 0, -3}, 0, 0, 180, 0}, {"hunter", {0, 0, 10}, {0, 0, 3}, 1, 30, 0, 0}}, 150},
-    {{"Frame15_camera", 0, 20}, {{"KV", {0, 0, -3}, {0, 0, -3}, 0, 0, 180, 0}, {"hunter", {0, 0, 3}, {6, 0, 12}, 1, 15, 150, 0}}, 230},
-    {{"Frame14_camera", 2, 15}, {{"KV", {0, 0, -4}, {0, 0, -4}, 0, 0, 180, 0}, {"minotaur", {0, 0, 5}, {0, 0, 4}, 1, 11, 0, 0}}, 160},
-    {{"Frame15_camera", 16, 36}, {{"KV", {0, 0, -8}, {0, 0, -3}, 0, 18, 180, 0}, {"knight", {0, 0, 3}, {0, 0, 3}, 0, 0, 0, 0}}, 210},
-    {{"Frame29_camera", 16, 35}, {{"KV", {0, 0, -3}, {0, 0, -3}, 0, 0, 180, 0}, {"knight", {0, 0, 3}, {0, 0, 5}, 1, 22, 0, 0}}, 120},
-    {{"Frame14_camera", 0, 15}, {{"KV", {0, 0, 0}, {0, 0, -2}, 1, 10, 200, 0}, {"knight", {0, 0, 4}, {0, 0, 4}, 0, 0, 0, 0}}, 240},
-    {{"Frame13_camera", 0, 5}, {{"KV", {0, 0, 0}, {0, 0, 0}, 0, 0, 180, 90}, {"knight", {3, 0, 5}, {3, 0, 5}, 0, 0, 20, 0}}, 200},
-    {{"Frame26_camera", 0, 62}, {{"KV", {-1.5, 0, -2}, {-1.5, 0, 0}, 1, 58, 240, 0}, {"knight2", {1.5, 0, -2}, {1.5, 0, 0}, 1, 58, 120, 0}}, 180},
-    {{"Frame16_camera", 0, 48}, {{"KV", {0, 0, -3}, {0, 0, -3}, 0, 0, 180, 0}, {"Death2", {0, 0, 6}, {0, 0, 3}, 1, 45, 0, 0}}, 200},
+    {{"Frame26_camera", 0, 70}, {{"KV", {0, 0, -10}, {0, 0, -2}, 1, 34, 180, 0}, {"knight2", {0, 0, 3}, {0, 0, 3}, 0, 0, 0, 0}}, 110},
+    {{"Frame30_camera", 0, 68}, {{"KV", {0, 0, -3}, {0, 0, -3}, 0, 0, 180, 0}, {"hunter", {0, 0, 10}, {0, 0, 3}, 1, 30, 0, 0}}, 250},
+    {{"Frame15_camera", 0, 20}, {{"KV", {0, 0, -3}, {0, 0, -3}, 0, 0, 180, 0}, {"hunter", {0, 0, 3}, {6, 0, 12}, 1, 15, 150, 0}}, 70},
+    {{"Frame14_camera", 2, 15}, {{"KV", {0, 0, -4}, {0, 0, -4}, 0, 0, 180, 0}, {"minotaur", {0, 0, 5}, {0, 0, 4}, 1, 11, 0, 0}}, 290},
+    {{"Frame15_camera", 16, 36}, {{"KV", {0, 0, -8}, {0, 0, -3}, 0, 18, 180, 0}, {"knight", {0, 0, 3}, {0, 0, 3}, 0, 0, 0, 0}}, 100},
+    {{"Frame29_camera", 16, 35}, {{"KV", {0, 0, -3}, {0, 0, -3}, 0, 0, 180, 0}, {"knight", {0, 0, 3}, {0, 0, 5}, 1, 22, 0, 0}}, 260},
+    {{"Frame14_camera", 0, 15}, {{"KV", {0, 0, 0}, {0, 0, -2}, 1, 10, 200, 0}, {"knight", {0, 0, 4}, {0, 0, 4}, 0, 0, 0, 0}}, 80},
+    {{"Frame13_camera", 0, 5}, {{"KV", {0, 0, 0}, {0, 0, 0}, 0, 0, 180, 90}, {"knight", {3, 0, 5}, {3, 0, 5}, 0, 0, 20, 0}}, 120},
+    {{"Frame26_camera", 0, 62}, {{"KV", {-1.5, 0, -2}, {-1.5, 0, 0}, 1, 58, 240, 0}, {"knight2", {1.5, 0, -2}, {1.5, 0, 0}, 1, 58, 120, 0}}, 90},
+    {{"Frame16_camera", 0, 48}, {{"KV", {0, 0, -3}, {0, 0, -3}, 0, 0, 180, 0}, {"Death2", {0, 0, 6}, {0, 0, 3}, 1, 45, 0, 0}}, 240},
 };
 
 Vec3 position_at(const EventActor& a, double floor_y, int t) {
@@ -70,10 +70,8 @@ ObjectFile event_file(int event, bool shadow) {
   root->name = prefix(event) + "_stage";
   AnimationSet anim{prefix(event) + "_play", true, {}};
 
-  Vec3 centre;
   for (int i = 0; i < 2; ++i) {
     const EventActor& a = row.actors[i];
-    centre = centre + (a.from + Vec3{0, row.scene.floor_y, 0}) * 0.5;
     Build build = character_build(a.character);
     build.name = prefix(event) + "_" + a.character;
     build.right_weapon_mesh = build.left_weapon_mesh = "";
@@ -89,13 +87,17 @@ ObjectFile event_file(int event, bool shadow) {
     for (FrameTrack& bone : character_tracks(build.name, STILL_TIMELINE, build.scale)) anim.tracks.push_back(std::move(bone));
   }
 
+  // The camera keeps both characters in view: it looks at the point between them from far
+  // enough off to the side, turning slowly round them over the event.
   if (!shadow) {
     Frame& camera = root->add_child(row.scene.camera_frame);
     FrameTrack track{camera.name, {}, {}};
-    const Vec3 target = centre + Vec3{0, 1.2, 0};
     for (int t : times) {
-      const double bearing = radians(row.camera_bearing + 60.0 * t / row.scene.last_time);
-      const Vec3 eye = centre + Vec3{std::sin(bearing) * 7, 2.5, -std::cos(bearing) * 7};
+      const Vec3 a = position_at(row.actors[0], row.scene.floor_y, t), b = position_at(row.actors[1], row.scene.floor_y, t);
+      const Vec3 target = (a + b) * 0.5 + Vec3{0, 1.1, 0};
+      const double away = 4 + 1.3 * length(b - a);
+      const double bearing = radians(row.camera_bearing + 40.0 * t / row.scene.last_time);
+      const Vec3 eye = target + Vec3{std::sin(bearing) * away, 1.6, -std::cos(bearing) * away};
       track.times.push_back(t);
       track.poses.push_back({{1, 1, 1}, look_rotation(target - eye, Y_AXIS), eye});
     }

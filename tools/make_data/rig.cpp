@@ -239,7 +239,7 @@ Mesh weapon_mesh(WeaponId weapon, const std::string& name, const Build& b, bool 
 Mesh bone_mesh(Bone bone, const Build& b, bool shadow) {
   const double s = b.scale;
   const Material skin = colour(b.skin, shadow), body = colour(b.body, shadow);
-  const Material limbs = colour(b.limbs, shadow), accent = colour(b.accent, shadow);
+  const Material limbs = colour(b.limbs, shadow), accent = colour(b.accent, shadow), eyes = colour(b.eyes, shadow);
   Mesh m;
   switch (bone) {
     case HIPS: add_block(m, Vec3{0, 0, 0}, Vec3{0.36, 0.22, 0.22} * s, body); break;
@@ -247,7 +247,7 @@ Mesh bone_mesh(Bone bone, const Build& b, bool shadow) {
     case HEAD:
       if (!b.head) break;
       add_block(m, Vec3{0, 0.13, 0} * s, Vec3{0.26, 0.28, 0.26} * s, skin);
-      for (double x : {-0.06, 0.06}) add_block(m, Vec3{x, 0.16, -0.135} * s, Vec3{0.05, 0.04, 0.02} * s, accent);
+      for (double x : {-0.06, 0.06}) add_block(m, Vec3{x, 0.16, -0.135} * s, Vec3{0.05, 0.04, 0.02} * s, eyes);
       if (b.hood) add_block(m, Vec3{0, 0.15, 0.04} * s, Vec3{0.32, 0.34, 0.32} * s, body);
       if (b.horns)
         for (double x : {-0.18, 0.18}) add_block(m, Vec3{x, 0.26, 0} * s, Vec3{0.08, 0.24, 0.08} * s, accent);

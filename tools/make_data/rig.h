@@ -48,7 +48,7 @@ enum WeaponId { WEAPON_NONE, WEAPON_SWORD, WEAPON_SCYTHE, WEAPON_AXE, WEAPON_SHI
 struct Build {
   std::string name;       // prefix of its frame names
   double scale = 1;
-  Rgba skin, body, limbs, accent;
+  Rgba skin, body, limbs, accent, eyes;
   bool head = true;
   bool horns = false;
   bool hood = false;
