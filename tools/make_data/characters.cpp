@@ -59,10 +59,6 @@ const CharacterRow& row_of(const std::string& name) {
   throw std::invalid_argument("no character " + name);
 }
 
-}  // namespace
-
-const Build& character_build(const std::string& name) { return row_of(name).build; }
-
 ObjectFile character_file(const std::string& name, bool shadow) {
   const CharacterRow& row = row_of(name);
   Build build = row.build;
@@ -75,6 +71,10 @@ ObjectFile character_file(const std::string& name, bool shadow) {
   file.animations.push_back({build.name + "_actions", true, character_tracks(build.name, *row.timeline, build.scale)});
   return file;
 }
+
+}  // namespace
+
+const Build& character_build(const std::string& name) { return row_of(name).build; }
 
 void write_characters(Output& out) {
   for (const CharacterRow& row : CHARACTERS) {

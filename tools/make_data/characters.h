@@ -12,17 +12,8 @@ namespace make_data {
 // The build of each character by its file name under "obj/chr/" ("KV", "Zombie", ...).
 const Build& character_build(const std::string& name);
 
-ObjectFile character_file(const std::string& name, bool shadow);
 void write_characters(Output& out);
-
-// The event models and their shadow copies, by event id 0 to 9.
-struct EventScene {
-  const char* camera_frame;
-  double floor_y;  // where its characters stand, in the map's coordinates
-  int last_time;   // the keys cover 0 to this
-};
-const EventScene& event_scene(int event);
-ObjectFile event_file(int event, bool shadow);
+// The event models and their shadow copies, "event_1" to "event_10" for event ids 0 to 9.
 void write_events(Output& out);
 
 // Sword lengths by sword id, as the game's sword table has them.

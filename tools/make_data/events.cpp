@@ -22,6 +22,12 @@ struct EventActor {
   double lying;   // degrees the actor is tipped onto its back
 };
 
+struct EventScene {
+  const char* camera_frame;
+  double floor_y;  // where its characters stand, in the map's coordinates
+  int last_time;   // the keys cover 0 to this
+};
+
 struct EventRow {
   EventScene scene;
   EventActor actors[2];
@@ -57,10 +63,6 @@ std::vector<int> key_times(int last) {
 
 // Frame names are made unique within the file: "e3_KV_hips" for the hero's hips in event 2.
 std::string prefix(int event) { return "e" + std::to_string(event + 1); }
-
-}  // namespace
-
-const EventScene& event_scene(int event) { return EVENTS[event].scene; }
 
 ObjectFile event_file(int event, bool shadow) {
   const EventRow& row = EVENTS[event];
@@ -107,6 +109,8 @@ ObjectFile event_file(int event, bool shadow) {
   file.animations.push_back(std::move(anim));
   return file;
 }
+
+}  // namespace
 
 void write_events(Output& out) {
   for (int e = 0; e < 10; ++e) {

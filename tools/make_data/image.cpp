@@ -3,19 +3,11 @@
 #include <algorithm>
 #include <map>
 
+#include "tools/make_data/bytes.h"
+
 namespace make_data {
 
 namespace {
-
-void put16(std::string& s, std::uint32_t v) {
-  s += static_cast<char>(v & 0xFF);
-  s += static_cast<char>((v >> 8) & 0xFF);
-}
-
-void put32(std::string& s, std::uint32_t v) {
-  put16(s, v & 0xFFFF);
-  put16(s, v >> 16);
-}
 
 std::size_t padded(std::size_t row_bytes) { return (row_bytes + 3) / 4 * 4; }
 
@@ -23,20 +15,20 @@ std::size_t padded(std::size_t row_bytes) { return (row_bytes + 3) / 4 * 4; }
 std::string headers(const Image& image, int bits, std::size_t palette_entries, std::size_t pixel_bytes) {
   const std::uint32_t offset = static_cast<std::uint32_t>(14 + 40 + 4 * palette_entries);
   std::string s = "BM";
-  put32(s, offset + static_cast<std::uint32_t>(pixel_bytes));
-  put32(s, 0);
-  put32(s, offset);
-  put32(s, 40);
-  put32(s, static_cast<std::uint32_t>(image.width()));
-  put32(s, static_cast<std::uint32_t>(image.height()));
-  put16(s, 1);
-  put16(s, static_cast<std::uint32_t>(bits));
-  put32(s, 0);  // no compression
-  put32(s, static_cast<std::uint32_t>(pixel_bytes));
-  put32(s, 2835);  // 72 dots per inch
-  put32(s, 2835);
-  put32(s, static_cast<std::uint32_t>(palette_entries));
-  put32(s, 0);
+  put_le(s, offset + static_cast<std::uint32_t>(pixel_bytes), 4);
+  put_le(s, 0, 4);
+  put_le(s, offset, 4);
+  put_le(s, 40, 4);
+  put_le(s, static_cast<std::uint32_t>(image.width()), 4);
+  put_le(s, static_cast<std::uint32_t>(image.height()), 4);
+  put_le(s, 1, 2);
+  put_le(s, static_cast<std::uint32_t>(bits), 2);
+  put_le(s, 0, 4);  // no compression
+  put_le(s, static_cast<std::uint32_t>(pixel_bytes), 4);
+  put_le(s, 2835, 4);  // 72 dots per inch
+  put_le(s, 2835, 4);
+  put_le(s, static_cast<std::uint32_t>(palette_entries), 4);
+  put_le(s, 0, 4);
   return s;
 }
 

@@ -13,6 +13,7 @@ namespace {
 constexpr Vec3 UP{0, 1, 0};
 constexpr double VISUAL_WALL_HEIGHT = 4;
 constexpr double TILE = 5;  // largest floor or wall piece with one copy of its texture
+constexpr double MINI_MAP_SCALE = 0.015;  // the actor icons sit at 0.015 × their world position
 
 // A floor rectangle with the height of each corner, clockwise seen from above: north-west,
 // north-east, south-east, south-west.
@@ -86,11 +87,6 @@ Wall platform_face(const Platform& p, Direction d, double bottom, double top) {
   return {centre, outward(d), half, bottom, top, bottom, top};
 }
 
-Direction opposite_of(Direction d) {
-  constexpr Direction OPPOSITE[] = {SOUTH, NORTH, WEST, EAST};
-  return OPPOSITE[d];
-}
-
 RoomGeometry build_room(int room) {
   const RoomLayout layout = room_layout(room);
   RoomGeometry g;
@@ -118,7 +114,7 @@ RoomGeometry build_room(int room) {
     for (const Platform& step : steps_of(s)) {
       g.raised.push_back(flat_quad(step.x0, step.z0, step.x1, step.z1, step.top));
       add_platform_sides(step, floor_below(step), g.raised_sides);
-      g.risers.push_back(platform_face(step, opposite_of(s.rising), below, step.top));
+      g.risers.push_back(platform_face(step, opposite(s.rising), below, step.top));
       below = step.top;
       g.high = std::max(g.high, step.top);
     }
@@ -197,8 +193,6 @@ void add_tiled_wall(Mesh& mesh, const Wall& w, const Material& m) {
       add_rect(mesh, {c.x, w.visual_bottom + piece_h * (j + 0.5), c.z}, w.normal, UP, piece_w / 2, piece_h / 2, m);
     }
 }
-
-}  // namespace
 
 Mesh visual_layer(int room) {
   const RoomGeometry g = build_room(room);
@@ -323,6 +317,8 @@ Mesh placeholder_layer() {
   add_triangle(mesh, {0, -50, 0}, {0, -50, 0.001}, {0.001, -50, 0}, plain(0, 0, 0));
   return mesh;
 }
+
+}  // namespace
 
 void write_maps(Output& out) {
   auto write = [&out](const std::string& path, Mesh mesh) {

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "tools/make_data/bytes.h"
 #include "tools/make_data/sounds.h"
 
 namespace make_data {
@@ -98,10 +99,6 @@ class Track {
   }
   std::vector<Event> events_;
 };
-
-void put_be(std::string& s, std::uint32_t v, int bytes) {
-  for (int i = bytes - 1; i >= 0; --i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
 
 // Plays the melody tokens; returns the length in ticks.
 int play_melody(Track& track, const Tune& t) {

@@ -267,34 +267,11 @@ Mesh bone_mesh(Bone bone, const Build& b, bool shadow) {
   return m;
 }
 
-struct Sampled {
-  const Key* a;
-  const Key* b;
-  double f;
-};
-
-Sampled sample(const Timeline& timeline, double t) {
-  if (t <= timeline.front().time) return {&timeline.front(), &timeline.front(), 0};
-  for (std::size_t i = 1; i < timeline.size(); ++i)
-    if (t <= timeline[i].time) {
-      const Key& a = timeline[i - 1];
-      const Key& b = timeline[i];
-      return {&a, &b, (t - a.time) / (b.time - a.time)};
-    }
-  return {&timeline.back(), &timeline.back(), 0};
-}
-
-Pose interpolate(const Pose& a, const Pose& b, double f) {
-  return {lerp(a.scale, b.scale, f), slerp(a.rotation, b.rotation, f), lerp(a.position, b.position, f)};
-}
-
 }  // namespace
 
 const Timeline HERO_TIMELINE = joined(SHARED_KEYS, HERO_ATTACK_KEYS);
 const Timeline ENEMY_TIMELINE = joined(SHARED_KEYS, ENEMY_ATTACK_KEYS);
 const Timeline STILL_TIMELINE = {{0, STAND, GUARD, GUARD}};
-
-const char* bone_name(Bone bone) { return BONE_NAMES[bone]; }
 
 Pose rest_pose(Bone bone, double scale) { return {{1, 1, 1}, {}, REST[bone] * scale}; }
 
@@ -335,7 +312,8 @@ std::unique_ptr<Frame> build_character(const Build& build, bool shadow) {
   };
   hold(HAND_R, build.right_weapon, build.right_weapon_mesh);
   hold(HAND_L, build.left_weapon, build.left_weapon_mesh);
-  // Children in bone order, deepest first, so that each parent is complete when it is hung.
+  // Hung from the last bone to the first, each in front of its parent's children: the children
+  // keep the bones' order and each is complete before it is hung.
   for (int i = BONE_COUNT - 1; i > 0; --i) {
     Frame& parent = *frames[PARENT[i]];
     parent.children.insert(parent.children.begin(), std::move(frames[i]));
@@ -355,14 +333,6 @@ std::vector<FrameTrack> character_tracks(const std::string& name, const Timeline
     tracks.push_back(std::move(track));
   }
   return tracks;
-}
-
-Vec3 sword_tip(const Timeline& timeline, double t, Bone hand, double length) {
-  const Sampled s = sample(timeline, t);
-  Vec3 p{0, 0, -length};
-  for (Bone b = hand; b != BONE_COUNT; b = PARENT[b])
-    p = transform(p, interpolate(bone_pose(b, *s.a, 1), bone_pose(b, *s.b, 1), s.f));
-  return p;
 }
 
 }  // namespace make_data

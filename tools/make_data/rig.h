@@ -72,10 +72,4 @@ extern const Timeline HERO_TIMELINE;
 extern const Timeline ENEMY_TIMELINE;
 extern const Timeline STILL_TIMELINE;  // characters standing in the events
 
-const char* bone_name(Bone bone);
-
-// Where a hand holds the tip of a sword of `length` at animation time t, in the character's
-// space, with keys interpolated as the scene does (linear, rotations by slerp).
-Vec3 sword_tip(const Timeline& timeline, double t, Bone hand, double length);
-
 }  // namespace make_data

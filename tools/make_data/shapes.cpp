@@ -75,15 +75,6 @@ void add_two_sided_polygon(Mesh& mesh, const std::vector<Vec3>& points, const Ma
   }
 }
 
-void add_disc(Mesh& mesh, Vec3 centre, double radius, int sides, const Material& material) {
-  std::vector<Vec3> ring;
-  for (int i = 0; i < sides; ++i) {
-    const double a = 2 * PI * i / sides;  // from +z toward +x: clockwise seen from above
-    ring.push_back(centre + Vec3{std::sin(a) * radius, 0, std::cos(a) * radius});
-  }
-  add_two_sided_polygon(mesh, ring, material);
-}
-
 void add_star(Mesh& mesh, double outer, double inner, int points, double thickness, const Material& material) {
   std::vector<Vec3> front, back;
   for (int i = 0; i < 2 * points; ++i) {
@@ -125,14 +116,6 @@ void add_wedge(Mesh& mesh, Vec3 a, Vec3 b, Vec3 c, double thickness, const Mater
     add_outward_triangle(mesh, p + up, q + up, q - up, inside, material);
     add_outward_triangle(mesh, p + up, q - up, p - up, inside, material);
   }
-}
-
-void add_pyramid(Mesh& mesh, Vec3 base, double half, double height, const Material& material) {
-  const Vec3 apex = base + Vec3{0, height, 0};
-  const Vec3 c[4] = {base + Vec3{-half, 0, -half}, base + Vec3{-half, 0, half}, base + Vec3{half, 0, half},
-                     base + Vec3{half, 0, -half}};  // clockwise seen from above
-  for (int i = 0; i < 4; ++i) add_triangle(mesh, apex, c[i], c[(i + 1) % 4], material);
-  add_quad(mesh, c[0], c[3], c[2], c[1], material);
 }
 
 }  // namespace make_data

@@ -1,4 +1,4 @@
-// Simple solids added to a mesh: quads, boxes, wedges, discs and stars. Every face is wound
+// Simple solids added to a mesh: quads, boxes, wedges, gems and stars. Every face is wound
 // clockwise seen from its front, so its normal (b − a) × (c − a) points out of the solid.
 #pragma once
 
@@ -31,9 +31,6 @@ void add_block(Mesh& mesh, Vec3 centre, Vec3 size, const Material& material);
 // A flat convex polygon through `points`, with a face on each side.
 void add_two_sided_polygon(Mesh& mesh, const std::vector<Vec3>& points, const Material& material);
 
-// A horizontal regular polygon of `sides` corners about `centre`, both faces.
-void add_disc(Mesh& mesh, Vec3 centre, double radius, int sides, const Material& material);
-
 // A flat star of `points` tips in the plane z = 0 around the origin, facing −z and +z.
 void add_star(Mesh& mesh, double outer, double inner, int points, double thickness, const Material& material);
 
@@ -45,8 +42,5 @@ void add_octahedron(Mesh& mesh, Vec3 centre, double radius, const Material& mate
 
 // A flat triangular slab: the triangle a, b, c of the plane y = 0, `thickness` thick about it.
 void add_wedge(Mesh& mesh, Vec3 a, Vec3 b, Vec3 c, double thickness, const Material& material);
-
-// A pyramid with a square base of half-width `half` at `base` and its apex `height` above.
-void add_pyramid(Mesh& mesh, Vec3 base, double half, double height, const Material& material);
 
 }  // namespace make_data

@@ -3,21 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/make_data/bytes.h"
 #include "tools/make_data/vec.h"
 
 namespace make_data {
 
 namespace {
-
-void put16(std::string& s, std::uint32_t v) {
-  s += static_cast<char>(v & 0xFF);
-  s += static_cast<char>((v >> 8) & 0xFF);
-}
-
-void put32(std::string& s, std::uint32_t v) {
-  put16(s, v & 0xFFFF);
-  put16(s, v >> 16);
-}
 
 enum class Wave { SINE, SQUARE, SAW };
 
@@ -92,18 +83,18 @@ void mix_voice(std::vector<double>& out, const Voice& v, std::uint32_t seed) {
 std::string encode_wav(const std::vector<std::int16_t>& samples) {
   const auto data_bytes = static_cast<std::uint32_t>(samples.size() * 2);
   std::string s = "RIFF";
-  put32(s, 4 + 8 + 16 + 8 + data_bytes);
+  put_le(s, 4 + 8 + 16 + 8 + data_bytes, 4);
   s += "WAVEfmt ";
-  put32(s, 16);
-  put16(s, 1);  // PCM
-  put16(s, 1);  // mono
-  put32(s, SAMPLE_RATE);
-  put32(s, SAMPLE_RATE * 2);
-  put16(s, 2);   // block align
-  put16(s, 16);  // bits per sample
+  put_le(s, 16, 4);
+  put_le(s, 1, 2);  // PCM
+  put_le(s, 1, 2);  // mono
+  put_le(s, SAMPLE_RATE, 4);
+  put_le(s, SAMPLE_RATE * 2, 4);
+  put_le(s, 2, 2);   // block align
+  put_le(s, 16, 2);  // bits per sample
   s += "data";
-  put32(s, data_bytes);
-  for (std::int16_t v : samples) put16(s, static_cast<std::uint16_t>(v));
+  put_le(s, data_bytes, 4);
+  for (std::int16_t v : samples) put_le(s, static_cast<std::uint16_t>(v), 2);
   return s;
 }
 

@@ -85,36 +85,11 @@ inline Quat look_rotation(Vec3 dir, Vec3 up) {
   return q;
 }
 
-inline double quat_dot(Quat a, Quat b) { return a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z; }
-
-inline Quat slerp(Quat a, Quat b, double t) {
-  double d = quat_dot(a, b);
-  if (d < 0) {
-    b = {-b.w, -b.x, -b.y, -b.z};
-    d = -d;
-  }
-  double ka = 1 - t, kb = t;
-  if (d < 0.9995) {
-    const double angle = std::acos(d);
-    ka = std::sin(ka * angle) / std::sin(angle);
-    kb = std::sin(kb * angle) / std::sin(angle);
-  }
-  Quat q{ka * a.w + kb * b.w, ka * a.x + kb * b.x, ka * a.y + kb * b.y, ka * a.z + kb * b.z};
-  const double n = std::sqrt(quat_dot(q, q));
-  return {q.w / n, q.x / n, q.y / n, q.z / n};
-}
-
 // A frame's local transform as the object files key it: scale, then rotation, then position.
 struct Pose {
   Vec3 scale{1, 1, 1};
   Quat rotation;
   Vec3 position;
 };
-
-// The point p of a frame's space in its parent's space.
-inline Vec3 transform(Vec3 p, const Pose& pose) {
-  const Vec3 scaled{p.x * pose.scale.x, p.y * pose.scale.y, p.z * pose.scale.z};
-  return apply(scaled, matrix_of(pose.rotation)) + pose.position;
-}
 
 }  // namespace make_data

@@ -7,11 +7,13 @@
 namespace make_data {
 
 namespace {
-constexpr std::uint8_t N_ = ROOM_NONE;
-}  // namespace
+
+constexpr int GRID_ROWS = 8;
+constexpr int GRID_COLUMNS = 10;
+constexpr std::uint8_t N_ = 100;  // no room
 
 // One room per cell: row 0 is the northernmost, column 0 the westernmost.
-const std::array<std::uint8_t, GRID_ROWS * GRID_COLUMNS> ROOM_GRID = {
+constexpr std::array<std::uint8_t, GRID_ROWS * GRID_COLUMNS> ROOM_GRID = {
     50, 43, N_, N_, N_, N_, N_, N_, N_, N_,  //
     N_, 42, N_, N_, N_, 44, N_, N_, N_, N_,  //
     36, 37, 38, 40, 41, 45, 11, 12, 13, 19,  //
@@ -21,8 +23,6 @@ const std::array<std::uint8_t, GRID_ROWS * GRID_COLUMNS> ROOM_GRID = {
     N_, N_, N_, 22, 23, 24, 20, 3,  2,  4,   //
     N_, N_, N_, N_, N_, N_, N_, N_, 1,  N_,  //
 };
-
-namespace {
 
 // Edges between real neighbours that stay walled: the practice room is kept apart, since its
 // zombie can never be defeated and an exit needs an empty room.
@@ -41,11 +41,6 @@ struct DoorOffset {
 };
 constexpr DoorOffset DOOR_OFFSETS[] = {{26, WEST, 9}};
 
-Direction opposite(Direction d) {
-  constexpr Direction OPPOSITE[] = {SOUTH, NORTH, WEST, EAST};
-  return OPPOSITE[d];
-}
-
 bool cell_of(int room, int& row, int& column) {
   for (int cell = 0; cell < GRID_ROWS * GRID_COLUMNS; ++cell)
     if (ROOM_GRID[cell] == room) {
@@ -62,8 +57,7 @@ bool inside(double x, double z, double x0, double z0, double x1, double z1) {
   return x >= x0 && x <= x1 && z >= z0 && z <= z1;
 }
 
-}  // namespace
-
+// The room beyond that edge on the grid (no wrapping at the grid's sides), or 0.
 int grid_neighbour(int room, Direction d) {
   int row, column;
   if (!cell_of(room, row, column)) return 0;
@@ -75,7 +69,14 @@ int grid_neighbour(int room, Direction d) {
   }
   if (row < 0 || row >= GRID_ROWS || column < 0 || column >= GRID_COLUMNS) return 0;
   const int neighbour = ROOM_GRID[row * GRID_COLUMNS + column];
-  return neighbour == ROOM_NONE ? 0 : neighbour;
+  return neighbour == N_ ? 0 : neighbour;
+}
+
+}  // namespace
+
+Direction opposite(Direction d) {
+  constexpr Direction OPPOSITE[] = {SOUTH, NORTH, WEST, EAST};
+  return OPPOSITE[d];
 }
 
 bool exit_open(int room, Direction d) {

@@ -12,22 +12,15 @@
 
 namespace make_data {
 
-constexpr int GRID_ROWS = 8;
-constexpr int GRID_COLUMNS = 10;
-constexpr int ROOM_NONE = 100;
-constexpr int ROOM_COUNT = 50;
 constexpr int MAP_COUNT = 50;  // map id = room id − 1
 constexpr double ROOM_HALF = 15;
 constexpr double DOOR_HALF_WIDTH = 4;
 constexpr double CORRIDOR_LENGTH = 8;  // the floor beyond an exit, longer than the 6 units a room change walks
 
-extern const std::array<std::uint8_t, GRID_ROWS * GRID_COLUMNS> ROOM_GRID;
-
 enum Direction { NORTH, SOUTH, EAST, WEST };
 constexpr Direction DIRECTIONS[] = {NORTH, SOUTH, EAST, WEST};
+Direction opposite(Direction d);
 
-// The room beyond that edge on the grid (no wrapping at the grid's sides), or 0.
-int grid_neighbour(int room, Direction d);
 // Whether the room's walk mesh opens that edge: a real neighbour that the world does not wall off.
 bool exit_open(int room, Direction d);
 // The centre of the exit's opening along its edge (x for north and south, z for east and west).
