@@ -68,23 +68,18 @@ FloorQuad slab_quad(const Slab& s) {
   return q;
 }
 
-// The walls on the unopened sides of a platform, facing away from it.
-void add_platform_sides(const Platform& p, double floor, std::vector<Wall>& walls) {
-  const double cx = (p.x0 + p.x1) / 2, cz = (p.z0 + p.z1) / 2, hx = (p.x1 - p.x0) / 2, hz = (p.z1 - p.z0) / 2;
-  const Wall sides[4] = {{{cx, 0, p.z1}, outward(NORTH), hx, floor - 1, p.top, floor, p.top},
-                         {{cx, 0, p.z0}, outward(SOUTH), hx, floor - 1, p.top, floor, p.top},
-                         {{p.x1, 0, cz}, outward(EAST), hz, floor - 1, p.top, floor, p.top},
-                         {{p.x0, 0, cz}, outward(WEST), hz, floor - 1, p.top, floor, p.top}};
-  for (Direction d : DIRECTIONS)
-    if (!p.open[d]) walls.push_back(sides[d]);
+// The side of a platform facing direction d: collided from `bottom`, seen from `visual_bottom`.
+Wall platform_face(const Platform& p, Direction d, double bottom, double visual_bottom) {
+  const double cx = (p.x0 + p.x1) / 2, cz = (p.z0 + p.z1) / 2;
+  const Vec3 centres[4] = {{cx, 0, p.z1}, {cx, 0, p.z0}, {p.x1, 0, cz}, {p.x0, 0, cz}};  // by Direction
+  const double half = d == NORTH || d == SOUTH ? (p.x1 - p.x0) / 2 : (p.z1 - p.z0) / 2;
+  return {centres[d], outward(d), half, bottom, p.top, visual_bottom, p.top};
 }
 
-// The side of a platform facing direction d, as a wall spanning the given heights.
-Wall platform_face(const Platform& p, Direction d, double bottom, double top) {
-  const double cx = (p.x0 + p.x1) / 2, cz = (p.z0 + p.z1) / 2, hx = (p.x1 - p.x0) / 2, hz = (p.z1 - p.z0) / 2;
-  const Vec3 centre = d == NORTH ? Vec3{cx, 0, p.z1} : d == SOUTH ? Vec3{cx, 0, p.z0} : d == EAST ? Vec3{p.x1, 0, cz} : Vec3{p.x0, 0, cz};
-  const double half = d == NORTH || d == SOUTH ? hx : hz;
-  return {centre, outward(d), half, bottom, top, bottom, top};
+// The walls on the unopened sides of a platform standing on `floor`, facing away from it.
+void add_platform_sides(const Platform& p, double floor, std::vector<Wall>& walls) {
+  for (Direction d : DIRECTIONS)
+    if (!p.open[d]) walls.push_back(platform_face(p, d, floor - 1, floor));
 }
 
 RoomGeometry build_room(int room) {
@@ -114,7 +109,7 @@ RoomGeometry build_room(int room) {
     for (const Platform& step : steps_of(s)) {
       g.raised.push_back(flat_quad(step.x0, step.z0, step.x1, step.z1, step.top));
       add_platform_sides(step, floor_below(step), g.raised_sides);
-      g.risers.push_back(platform_face(step, opposite(s.rising), below, step.top));
+      g.risers.push_back(platform_face(step, opposite(s.rising), below, below));
       below = step.top;
       g.high = std::max(g.high, step.top);
     }
@@ -142,8 +137,10 @@ RoomGeometry build_room(int room) {
     const double far = ROOM_HALF + CORRIDOR_LENGTH;
     Corridor corridor;
     const Vec3 p0 = edge_point(d, ROOM_HALF, a), p1 = edge_point(d, far, b);
-    corridor.floor = flat_quad(std::min(p0.x, p1.x), std::min(p0.z, p1.z), std::max(p0.x, p1.x), std::max(p0.z, p1.z), h);
-    const Vec3 side_a = edge_point(d, ROOM_HALF + CORRIDOR_LENGTH / 2, a), side_b = edge_point(d, ROOM_HALF + CORRIDOR_LENGTH / 2, b);
+    corridor.floor =
+        flat_quad(std::min(p0.x, p1.x), std::min(p0.z, p1.z), std::max(p0.x, p1.x), std::max(p0.z, p1.z), h);
+    const Vec3 side_a = edge_point(d, ROOM_HALF + CORRIDOR_LENGTH / 2, a);
+    const Vec3 side_b = edge_point(d, ROOM_HALF + CORRIDOR_LENGTH / 2, b);
     const Vec3 toward_b = normalized(side_b - side_a);
     corridor.walls.push_back({side_a, toward_b, CORRIDOR_LENGTH / 2, h - 5, h + 15, h, h + VISUAL_WALL_HEIGHT});
     corridor.walls.push_back({side_b, toward_b * -1.0, CORRIDOR_LENGTH / 2, h - 5, h + 15, h, h + VISUAL_WALL_HEIGHT});
@@ -176,7 +173,8 @@ void add_tiled_floor(Mesh& mesh, const FloorQuad& q, const Material& m) {
 }
 
 void add_wall(Mesh& mesh, const Wall& w, const Material& m) {
-  add_rect(mesh, {w.centre.x, (w.bottom + w.top) / 2, w.centre.z}, w.normal, UP, w.half_width, (w.top - w.bottom) / 2, m);
+  const Vec3 centre{w.centre.x, (w.bottom + w.top) / 2, w.centre.z};
+  add_rect(mesh, centre, w.normal, UP, w.half_width, (w.top - w.bottom) / 2, m);
 }
 
 // The wall as seen, in pieces of at most TILE wide and VISUAL_WALL_HEIGHT high.
@@ -286,7 +284,8 @@ Mesh mini_map_layer(int room) {
     const Vec3 right = cross(w.normal, UP) * w.half_width;
     const Vec3 thick = w.normal * -0.3;
     const Vec3 a = w.centre - right, b = w.centre + right + thick;
-    const Vec3 low{std::min(a.x, b.x), g.low, std::min(a.z, b.z)}, high{std::max(a.x, b.x), g.high + 1.5, std::max(a.z, b.z)};
+    const Vec3 low{std::min(a.x, b.x), g.low, std::min(a.z, b.z)};
+    const Vec3 high{std::max(a.x, b.x), g.high + 1.5, std::max(a.z, b.z)};
     add_box(mesh, low * MINI_MAP_SCALE, high * MINI_MAP_SCALE, wall);
   }
   return mesh;
@@ -305,7 +304,8 @@ Mesh gate_layer(int room) {
   const double c = door_centre(room, WEST);
   const double h = floor_height(layout, -ROOM_HALF + 0.01, c);
   Mesh mesh;
-  add_two_sided_rect(mesh, {-ROOM_HALF + 0.05, h + 2.5, c}, {1, 0, 0}, UP, DOOR_HALF_WIDTH, 2.5, textured(BARS_TEXTURE));
+  const Vec3 bars{-ROOM_HALF + 0.05, h + 2.5, c};
+  add_two_sided_rect(mesh, bars, {1, 0, 0}, UP, DOOR_HALF_WIDTH, 2.5, textured(BARS_TEXTURE));
   const Material post = plain(0.35, 0.33, 0.3);
   for (double side : {-1.0, 1.0})
     add_block(mesh, {-ROOM_HALF + 0.2, h + 3, c + side * (DOOR_HALF_WIDTH + 0.3)}, {0.6, 6, 0.6}, post);

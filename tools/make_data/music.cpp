@@ -80,8 +80,9 @@ class Track {
 
   // The events with their delta times, then the end of the track at `end`.
   std::string encode(int end) {
-    std::stable_sort(events_.begin(), events_.end(),
-                     [](const Event& a, const Event& b) { return a.tick != b.tick ? a.tick < b.tick : a.order < b.order; });
+    std::stable_sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) {
+      return a.tick != b.tick ? a.tick < b.tick : a.order < b.order;
+    });
     std::string s;
     int now = 0;
     for (const Event& e : events_) {

@@ -428,7 +428,8 @@ Image paint_bars() {
   Image img(64, 64);
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x)
-      if (x % 16 < 4 || y < 5 || (y >= 30 && y < 34) || y >= 59) img.set(x, y, shade({112, 112, 128}, 0.7 + 0.3 * noise(x, y, 31)));
+      if (x % 16 < 4 || y < 5 || (y >= 30 && y < 34) || y >= 59)
+        img.set(x, y, shade({112, 112, 128}, 0.7 + 0.3 * noise(x, y, 31)));
   return img;
 }
 
@@ -441,7 +442,8 @@ Image paint_glow() {
 }  // namespace
 
 const char* area_name(Area area) {
-  static constexpr const char* NAMES[AREA_COUNT] = {"town", "rooms", "cemetery", "church", "garden", "tower", "practice"};
+  static constexpr const char* NAMES[AREA_COUNT] = {"town",   "rooms", "cemetery", "church",
+                                                   "garden", "tower", "practice"};
   return NAMES[static_cast<int>(area)];
 }
 
@@ -460,7 +462,8 @@ void write_pictures(Output& out) {
     out.write(face.path, encode(img, 8, face.path));
   }
   int index = 0;
-  for (const ScenePicture& p : SCENE_PICTURES) out.write(p.path, encode(paint_scene_picture(p, index++), p.bits, p.path));
+  for (const ScenePicture& p : SCENE_PICTURES)
+    out.write(p.path, encode(paint_scene_picture(p, index++), p.bits, p.path));
 }
 
 void write_object_textures(Output& out) {

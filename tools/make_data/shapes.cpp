@@ -99,7 +99,8 @@ void add_outward_triangle(Mesh& mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 inside, const
 }
 
 void add_octahedron(Mesh& mesh, Vec3 centre, double radius, const Material& material) {
-  const Vec3 tips[6] = {{radius, 0, 0}, {0, 0, radius}, {-radius, 0, 0}, {0, 0, -radius}, {0, radius, 0}, {0, -radius, 0}};
+  const Vec3 tips[6] = {{radius, 0, 0}, {0, 0, radius},  {-radius, 0, 0},
+                       {0, 0, -radius}, {0, radius, 0}, {0, -radius, 0}};
   for (int i = 0; i < 4; ++i)
     for (int pole = 4; pole < 6; ++pole)
       add_outward_triangle(mesh, centre + tips[i], centre + tips[(i + 1) % 4], centre + tips[pole], centre, material);

@@ -145,7 +145,8 @@ TEST_F(ResourcesTest, ABadSoundFileLeavesItsSlotEmptyAndTheListGoesOn) {
 // is released, so the list must stop and the start-up end rather than go on with no device.
 TEST_F(ResourcesTest, ASoundBufferFailureEndsTheListAndTheStartUp) {
   ChangedSet set({"wave"});
-  const audio_fixtures::Bytes wav = audio_fixtures::wav(audio_fixtures::pcm_format(1, 22050, 24), audio_fixtures::Bytes(6, 1));
+  using namespace audio_fixtures;
+  const Bytes wav = audio_fixtures::wav(pcm_format(1, 22050, 24), Bytes(6, 1));
   set.write("wave/churge.wav", std::string(wav.begin(), wav.end()));
   ASSERT_TRUE(init_sound(nullptr));
   EXPECT_FALSE(load_all_sounds());

@@ -41,7 +41,7 @@ struct Layer {
 };
 
 Layer load_layer(const std::string& path) {
-  Layer layer{std::shared_ptr<host::MeshBuilder>(host::create_mesh_builder(), [](host::MeshBuilder* m) { m->release(); }), {}};
+  Layer layer{{host::create_mesh_builder(), [](host::MeshBuilder* m) { m->release(); }}, {}};
   std::string error;
   EXPECT_TRUE(layer.mesh->load(path, &error)) << path << ": " << error;
   for (const host::Face* f : layer.mesh->faces())
@@ -99,7 +99,8 @@ bool wall_between(const Layer& walk, Vector from, Vector to) {
     const float k = d0 / (d0 - d1);
     const Vector p{from.x + move.x * k, from.y + move.y * k, from.z + move.z * k};
     bool inside = true;
-    for (int i = 0; i < 3; ++i) inside = inside && dot(t.n, cross(sub(t.v[(i + 1) % 3], t.v[i]), sub(p, t.v[i]))) >= -1e-5f;
+    for (int i = 0; i < 3; ++i)
+      inside = inside && dot(t.n, cross(sub(t.v[(i + 1) % 3], t.v[i]), sub(p, t.v[i]))) >= -1e-5f;
     if (inside) return true;
   }
   return false;
@@ -167,7 +168,8 @@ Opening opening_of(const Layer& walk, Side s) {
     const Vector out = edge_point(s, HALF + 6.5f, t);
     const auto beyond = ground(walk, out.x, out.z, *y);
     if (!beyond || std::abs(*beyond - *y) > 1e-3f) continue;
-    if (wall_between(walk, edge_point(s, HALF - 2, t, *y + RADIUS), edge_point(s, HALF + 6.5f, t, *y + RADIUS))) continue;
+    if (wall_between(walk, edge_point(s, HALF - 2, t, *y + RADIUS), edge_point(s, HALF + 6.5f, t, *y + RADIUS)))
+      continue;
     o.along.push_back(t);
     o.edge_y = *y;
   }
@@ -303,7 +305,8 @@ TEST_F(MapsTest, EveryExitAndRaisedFloorOfARoomCanBeWalkedTo) {
         if (i < 0 || j < 0 || i >= CELLS || j >= CELLS) continue;
         const auto y = ground(walk, coordinate(i), coordinate(j), s.y);
         if (!y) continue;
-        const Vector from{coordinate(s.i), s.y + RADIUS, coordinate(s.j)}, to{coordinate(i), s.y + RADIUS, coordinate(j)};
+        const Vector from{coordinate(s.i), s.y + RADIUS, coordinate(s.j)};
+        const Vector to{coordinate(i), s.y + RADIUS, coordinate(j)};
         if (wall_between(walk, from, to)) continue;
         visit(i, j, *y);
       }
@@ -325,7 +328,8 @@ TEST_F(MapsTest, CameraLayersAreSmallAndCloseTheRoom) {
     const float floor_y = ground(camera, 0, 0, 100).value_or(0);
     for (Side s : SIDES)
       for (float above : {-2.0f, 3.0f, 30.0f, 45.0f}) {
-        const Vector in = edge_point(s, HALF - 1, 0, floor_y + above), out = edge_point(s, HALF + 1, 0, floor_y + above);
+        const Vector in = edge_point(s, HALF - 1, 0, floor_y + above);
+        const Vector out = edge_point(s, HALF + 1, 0, floor_y + above);
         EXPECT_TRUE(wall_between(camera, in, out)) << SIDE_NAMES[s] << " at " << above;
       }
   }
@@ -339,7 +343,8 @@ TEST_F(MapsTest, MiniMapsAreTheirRoomAtTheIconsScale) {
     float reach = 0;
     for (const Triangle& t : mini.triangles)
       for (const Vector& v : t.v) reach = std::max({reach, std::abs(v.x), std::abs(v.z)});
-    EXPECT_NEAR(ground(mini, 0, 0, 100).value_or(-1), ground(load_layer(map_name(room - 1) + "_j"), 0, 0, 100).value() * 0.015f, 1e-4f);
+    const float floor_y = ground(load_layer(map_name(room - 1) + "_j"), 0, 0, 100).value();
+    EXPECT_NEAR(ground(mini, 0, 0, 100).value_or(-1), floor_y * 0.015f, 1e-4f);
     EXPECT_GE(reach, 15 * 0.015f - 1e-4f);
     EXPECT_LE(reach, 23 * 0.015f + 1e-4f);
   }

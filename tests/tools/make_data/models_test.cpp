@@ -66,7 +66,8 @@ Bounds bounds_of(Frame* root) {
 // A model file loaded into an animation set under a frame of its own, as the game loads one.
 class LoadedModel {
  public:
-  explicit LoadedModel(const std::string& path) : body_(host::create_frame(nullptr)), set_(host::create_animation_set()) {
+  explicit LoadedModel(const std::string& path)
+      : body_(host::create_frame(nullptr)), set_(host::create_animation_set()) {
     loaded_ = set_->load(path, body_, &error_);
   }
   ~LoadedModel() {
