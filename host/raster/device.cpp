@@ -118,6 +118,7 @@ bool RasterDevice::set_render_target(const RenderTarget& target, bool with_zbuff
 const RenderTarget& RasterDevice::render_target() const { return state_->target; }
 
 void RasterDevice::set_texture_resolver(TextureResolver resolver) { state_->resolver = std::move(resolver); }
+const TextureResolver& RasterDevice::texture_resolver() const { return state_->resolver; }
 
 void RasterDevice::set_render_state(RenderState r, std::uint32_t value) { state_->states[static_cast<std::size_t>(r)] = value; }
 std::uint32_t RasterDevice::render_state(RenderState r) const { return get(*state_, r); }

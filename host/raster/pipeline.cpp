@@ -27,6 +27,13 @@ bool same_colour(const ScreenVertex& a, const ScreenVertex& b) {
 
 bool has_specular(const ScreenVertex& v) { return v.sr > 0 || v.sg > 0 || v.sb > 0; }
 
+// Texture coordinates that are the same at every corner (the fade quad's are all 0).
+bool same_texel(const ClipVertex* poly, int n) {
+  for (int i = 1; i < n; ++i)
+    if (poly[i].u != poly[0].u || poly[i].v != poly[0].v) return false;
+  return true;
+}
+
 std::uint32_t factor(float f) { return static_cast<std::uint32_t>(std::clamp(f, 0.0f, 256.0f) + 0.5f); }
 
 // Textures up to this many texels are tinted whole rather than per pixel; a decal texture
@@ -42,16 +49,17 @@ bool usable(const TextureView& t) {
 Pipeline::Pipeline(const Channels& channels, const DrawStates& states, const SpanTarget& target,
                    const ViewportRect& viewport, ClipStatus& clip)
     : texture_(states.texture),
+      tex_mode_(tex_mode(states)),
       cull_(states.cull),
       perspective_(states.perspective),
       target_(target),
       viewport_(viewport),
       clip_(clip) {
   const ZMode z = !target.depth || !states.z_test ? ZMode::Off : states.z_write ? ZMode::TestWrite : ZMode::Test;
-  const TexMode t = tex_mode(states);
   const BlendKind b = blend_kind(states);
   for (Shade shade : {Shade::White, Shade::Flat, Shade::Gouraud})
-    spans_[static_cast<int>(shade)] = select_span(z, t, b, shade);
+    spans_[static_cast<int>(shade)] = select_span(z, tex_mode_, b, shade);
+  solid_span_ = select_span(z, TexMode::None, b, Shade::Flat);
   ctx_.channels = &channels;
   ctx_.src_factor = states.src;
   ctx_.dst_factor = states.dst;
@@ -92,10 +100,30 @@ void Pipeline::draw(const ClipVertex& a, const ClipVertex& b, const ClipVertex& 
 
   bool gouraud = has_specular(sv[0]);
   for (int i = 1; i < n && !gouraud; ++i) gouraud = !same_colour(sv[0], sv[i]);
-  Shade shade = Shade::Gouraud;
-  use_colour(gouraud, sv[0], shade);
-  const SpanFn span = spans_[static_cast<int>(shade)];
+  SpanFn span;
+  if (texture_ && !gouraud && same_texel(poly, n)) {
+    if (!use_texel(poly[0], sv[0])) return;  // a decal texture's transparent colour
+    span = solid_span_;
+  } else {
+    Shade shade = Shade::Gouraud;
+    use_colour(gouraud, sv[0], shade);
+    span = spans_[static_cast<int>(shade)];
+  }
   for (int i = 1; i + 1 < n; ++i) fill_triangle(sv[0], sv[i], sv[i + 1], span, gouraud, ctx_, target_);
+}
+
+// One texel over the whole triangle: drawn as that texel tinted by the flat colour.
+bool Pipeline::use_texel(const ClipVertex& at, const ScreenVertex& v) {
+  ctx_.texels = texture_->texels;
+  ctx_.tex_pitch = texture_->pitch / 2;
+  std::uint32_t texel;
+  if (!sample_texture(ctx_, tex_mode_, at.u, at.v, texel)) return false;
+  ctx_.red = factor(v.r);
+  ctx_.green = factor(v.g);
+  ctx_.blue = factor(v.b);
+  ctx_.alpha = factor(v.a);
+  ctx_.solid = tint(*ctx_.channels, texel, ctx_.red, ctx_.green, ctx_.blue);
+  return true;
 }
 
 void Pipeline::use_colour(bool gouraud, const ScreenVertex& v, Shade& shade) {
@@ -109,6 +137,7 @@ void Pipeline::use_colour(bool gouraud, const ScreenVertex& v, Shade& shade) {
   ctx_.blue = factor(v.b);
   ctx_.alpha = factor(v.a);
   shade = ctx_.red == 256 && ctx_.green == 256 && ctx_.blue == 256 ? Shade::White : Shade::Flat;
+  ctx_.solid = tint(*ctx_.channels, ctx_.channels->white, ctx_.red, ctx_.green, ctx_.blue);
   if (shade == Shade::White || !texture_ || texture_->decal || texture_->width * texture_->height > PRETINT_TEXELS) return;
 
   const std::uint32_t colour = ctx_.red | ctx_.green << 9 | ctx_.blue << 18;

@@ -27,10 +27,13 @@ class Pipeline {
 
  private:
   void use_colour(bool gouraud, const ScreenVertex& v, Shade& shade);
+  bool use_texel(const ClipVertex& at, const ScreenVertex& v);
 
   SpanContext ctx_{};
-  SpanFn spans_[3];  // by Shade
+  SpanFn spans_[3];   // by Shade
+  SpanFn solid_span_;  // for a triangle that shows one colour
   const TextureView* texture_;
+  TexMode tex_mode_;
   // A small texture drawn in one flat colour is tinted once, so its spans skip the multiply.
   std::vector<std::uint16_t> tinted_;
   std::uint32_t tinted_colour_ = ~0u;

@@ -129,6 +129,7 @@ class RasterDevice {
   bool set_render_target(const RenderTarget& target, bool with_zbuffer);
   const RenderTarget& render_target() const;  // no pixels and a size of 0 before a target is set
   void set_texture_resolver(TextureResolver resolver);
+  const TextureResolver& texture_resolver() const;  // empty until one is set
 
   void set_render_state(RenderState state, std::uint32_t value);
   std::uint32_t render_state(RenderState state) const;

@@ -1,5 +1,9 @@
 #include "host/raster/span.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -151,10 +155,79 @@ inline bool fetch_linear(const SpanContext& c, std::int64_t u, std::int64_t v, s
   return true;
 }
 
+// A source that is the same on every pixel, without depth: each channel is taken out of eight
+// destination pixels at once, weighed and put back with the same arithmetic as `blend`.
+template <BlendKind B>
+void solid_run(const SpanContext& c, int n, std::uint16_t* px) {
+  const std::uint32_t s = c.solid;
+  if constexpr (B == BlendKind::Opaque) {
+    std::fill(px, px + n, static_cast<std::uint16_t>(s));
+  } else {
+    int i = 0;
+#if defined(__SSE2__)
+    const Channels& ch = *c.channels;
+    __m128i shift[3], top[3], weight[3], offset[3];
+    for (int k = 0; k < 3; ++k) {
+      const std::uint32_t source = (s & ch.mask[k]) >> ch.shift[k];
+      shift[k] = _mm_cvtsi32_si128(ch.shift[k]);
+      top[k] = _mm_set1_epi16(static_cast<short>(ch.top[k]));
+      // Every sum below stays under 2^16: channels have at most 8 bits and weights reach 256.
+      std::uint32_t w = 0, o = source;
+      if constexpr (B == BlendKind::Modulate) w = ch.factor[k][source], o = 128;
+      if constexpr (B == BlendKind::Alpha) w = 256 - c.alpha, o = source * c.alpha + 128;
+      weight[k] = _mm_set1_epi16(static_cast<short>(w));
+      offset[k] = _mm_set1_epi16(static_cast<short>(o));
+    }
+    for (; i + 8 <= n; i += 8) {
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i));
+      __m128i out = _mm_setzero_si128();
+      for (int k = 0; k < 3; ++k) {
+        __m128i v = _mm_and_si128(_mm_srl_epi16(d, shift[k]), top[k]);
+        if constexpr (B == BlendKind::Add) {
+          v = _mm_min_epi16(_mm_add_epi16(v, offset[k]), top[k]);
+        } else {
+          v = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(v, weight[k]), offset[k]), 8);
+        }
+        out = _mm_or_si128(out, _mm_sll_epi16(v, shift[k]));
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(px + i), out);
+    }
+#endif
+    for (; i < n; ++i) px[i] = static_cast<std::uint16_t>(blend<B>(c, s, px[i], c.alpha));
+  }
+}
+
+// Additive spans gather the sources of eight pixels, with a mask of those drawn, and add them
+// to the picture at once.
+#if defined(__SSE2__)
+constexpr bool BATCHED_ADD = true;
+void add_eight(const Channels& ch, const std::uint16_t* src, const std::uint16_t* drawn, std::uint16_t* px) {
+  const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px));
+  const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+  const __m128i on = _mm_loadu_si128(reinterpret_cast<const __m128i*>(drawn));
+  __m128i sum = _mm_setzero_si128();
+  for (int k = 0; k < 3; ++k) {
+    const __m128i shift = _mm_cvtsi32_si128(ch.shift[k]);
+    const __m128i top = _mm_set1_epi16(static_cast<short>(ch.top[k]));
+    const __m128i a = _mm_and_si128(_mm_srl_epi16(d, shift), top);
+    const __m128i b = _mm_and_si128(_mm_srl_epi16(s, shift), top);
+    sum = _mm_or_si128(sum, _mm_sll_epi16(_mm_min_epi16(_mm_add_epi16(a, b), top), shift));
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(px), _mm_or_si128(_mm_and_si128(on, sum), _mm_andnot_si128(on, d)));
+}
+#else
+constexpr bool BATCHED_ADD = false;
+void add_eight(const Channels&, const std::uint16_t*, const std::uint16_t*, std::uint16_t*) {}
+#endif
+
 template <ZMode Z, TexMode T, BlendKind B, Shade S>
 void draw_span(const SpanContext& c, const SpanStart& s, int n, std::uint16_t* px, std::uint16_t* zp) {
-  const Channels& ch = *c.channels;
   constexpr bool G = S == Shade::Gouraud;
+  if constexpr (Z == ZMode::Off && T == TexMode::None && !G && B != BlendKind::Other) {
+    solid_run<B>(c, n, px);
+    return;
+  }
+  const Channels& ch = *c.channels;
   constexpr double COLOUR_ONE = 65536.0;
   Ramp z, r, g, b, a, sr, sg, sb;
   if constexpr (Z != ZMode::Off) z = make_ramp(s.z, c.dz, n, 0.0f, 1.0f, 65535.0 * 65536.0);
@@ -167,7 +240,11 @@ void draw_span(const SpanContext& c, const SpanStart& s, int n, std::uint16_t* p
     sg = make_ramp(s.sg, c.dsg, n, 0, 256, COLOUR_ONE);
     sb = make_ramp(s.sb, c.dsb, n, 0, 256, COLOUR_ONE);
   }
-  const std::uint32_t flat_src = S == Shade::White ? ch.white : tint_inline(ch, ch.white, c.red, c.green, c.blue);
+
+  constexpr bool BATCH = BATCHED_ADD && B == BlendKind::Add;
+  std::uint16_t batch_src[8], batch_drawn[8];
+  std::uint16_t* batch_px = px;
+  int batched = 0;
 
   float q = s.q, uq = s.uq, vq = s.vq, u0 = 0, v0 = 0;
   if constexpr (T != TexMode::None) {
@@ -195,6 +272,7 @@ void draw_span(const SpanContext& c, const SpanStart& s, int n, std::uint16_t* p
       v0 = v1;
     }
     for (int i = 0; i < seg; ++i) {
+      if constexpr (BATCH) batch_drawn[batched] = 0;
       [&] {
         std::uint32_t depth = 0;
         if constexpr (Z != ZMode::Off) {
@@ -205,7 +283,7 @@ void draw_span(const SpanContext& c, const SpanStart& s, int n, std::uint16_t* p
         if constexpr (T == TexMode::None) {
           src = G ? tint_inline(ch, ch.white, static_cast<std::uint32_t>(r.value >> 16),
                                 static_cast<std::uint32_t>(g.value >> 16), static_cast<std::uint32_t>(b.value >> 16))
-                  : flat_src;
+                  : c.solid;
         } else {
           std::uint32_t t;
           if constexpr (T == TexMode::Nearest || T == TexMode::NearestKey) {
@@ -232,10 +310,22 @@ void draw_span(const SpanContext& c, const SpanStart& s, int n, std::uint16_t* p
                                           static_cast<std::uint32_t>(sg.value >> 16), static_cast<std::uint32_t>(sb.value >> 16));
           src = add_saturated(ch, src, spec);
         }
-        *px = static_cast<std::uint16_t>(blend<B>(c, src, *px, alpha));
+        if constexpr (BATCH) {
+          batch_src[batched] = static_cast<std::uint16_t>(src);
+          batch_drawn[batched] = 0xFFFF;
+        } else {
+          *px = static_cast<std::uint16_t>(blend<B>(c, src, *px, alpha));
+        }
         if constexpr (Z == ZMode::TestWrite) *zp = static_cast<std::uint16_t>(depth);
       }();
       ++px;
+      if constexpr (BATCH) {
+        if (++batched == 8) {
+          add_eight(ch, batch_src, batch_drawn, batch_px);
+          batched = 0;
+          batch_px = px;
+        }
+      }
       if constexpr (Z != ZMode::Off) {
         ++zp;
         z.value += z.step;
@@ -255,6 +345,10 @@ void draw_span(const SpanContext& c, const SpanStart& s, int n, std::uint16_t* p
       }
     }
     done += seg;
+  }
+  if constexpr (BATCH) {
+    for (int i = 0; i < batched; ++i)
+      if (batch_drawn[i]) batch_px[i] = static_cast<std::uint16_t>(add_saturated(ch, batch_src[i], batch_px[i]));
   }
 }
 
@@ -283,6 +377,18 @@ SpanFn select_span(ZMode z, TexMode t, BlendKind b, Shade shade) {
 
 std::uint32_t tint(const Channels& ch, std::uint32_t t, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
   return tint_inline(ch, t, r, g, b);
+}
+
+bool sample_texture(const SpanContext& c, TexMode t, float u, float v, std::uint32_t& out) {
+  const std::int64_t tu = texture_start(u), tv = texture_start(v);
+  switch (t) {
+    case TexMode::None: return false;
+    case TexMode::Nearest: out = fetch_nearest(c, tu, tv); return true;
+    case TexMode::NearestKey: out = fetch_nearest(c, tu, tv); return out != c.key;
+    case TexMode::Linear: return fetch_linear<false>(c, tu, tv, out);
+    case TexMode::LinearKey: return fetch_linear<true>(c, tu, tv, out);
+  }
+  return false;
 }
 
 }  // namespace host::raster_impl

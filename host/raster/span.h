@@ -25,6 +25,7 @@ struct SpanContext {
   BlendFactor src_factor, dst_factor;  // BlendKind::Other only
   bool affine;                          // 1/w constant: texture steps linearly over the span
   std::uint32_t red, green, blue, alpha;  // flat colour factors, 0..256
+  std::uint32_t solid;                    // untextured White and Flat spans: the source pixel
   // per-pixel steps along x
   float dz, dq, duq, dvq;
   float dr, dg, db, da, dsr, dsg, dsb;
@@ -44,5 +45,9 @@ SpanFn select_span(ZMode z, TexMode t, BlendKind b, Shade shade);
 
 // A texel times a colour (factors 0..256), rounded to nearest; the spans use the same.
 std::uint32_t tint(const Channels& ch, std::uint32_t t, std::uint32_t r, std::uint32_t g, std::uint32_t b);
+
+// The texture at (u, v) as a span of that mode samples it; false where a decal texture shows
+// its transparent colour. `c` holds the texture's fields.
+bool sample_texture(const SpanContext& c, TexMode t, float u, float v, std::uint32_t& out);
 
 }  // namespace host::raster_impl

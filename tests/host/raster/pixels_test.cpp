@@ -162,6 +162,42 @@ TEST_F(Pixels, BlendingCombinesQuadAndPicture) {
   }
 }
 
+// A quad whose texture coordinates are the same at every corner (the fade quad's are all 0)
+// shows one texel, drawn as one colour: over a picture of every colour it must give what a
+// one-texel texture sampled per pixel gives.
+TEST_F(Pixels, AQuadOfOneTexelMatchesThatTexelSampledPerPixel) {
+  const struct {
+    const char* name;
+    BlendFactor src, dst;
+    std::uint32_t argb;
+  } cases[] = {
+      {"modulate at half fade", BlendFactor::Zero, BlendFactor::SrcColor, 0x80808080},
+      {"additive", BlendFactor::One, BlendFactor::One, 0xFFC08040},
+      {"alpha", BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha, 0x60FFFFFF},
+  };
+  constexpr std::uint16_t TEXEL = 0xC5A7;
+  for (const host::PixelLayout& layout : {host::LAYOUT_565, host::LAYOUT_555}) {
+    use_layout(layout);
+    dev_.set_render_state(RenderState::ZEnable, 0);
+    const host::TextureHandle corner = add_texture({TEXEL, RED, GREEN, BLUE}, 2, 2);
+    const host::TextureHandle single = add_texture({TEXEL}, 1, 1);
+    for (const auto& c : cases) {
+      blend(c.src, c.dst);
+      std::vector<std::uint16_t> results[2];
+      for (int k = 0; k < 2; ++k) {
+        for (std::size_t i = 0; i < pixels_.size(); ++i)
+          pixels_[i] = static_cast<std::uint16_t>(((i * 2654435761u) >> 13) &
+                                                  (layout.red_mask | layout.green_mask | layout.blue_mask));
+        textured(k == 0 ? corner : single);
+        if (k == 0) screen_quad(3, 2, 250, 237, c.argb, 0.5f, 0, 0, 0, 0);
+        else screen_quad(3, 2, 250, 237, c.argb);
+        results[k] = pixels_;
+      }
+      EXPECT_TRUE(results[0] == results[1]) << c.name;
+    }
+  }
+}
+
 TEST_F(Pixels, DecalTexturesLeaveOutTheirTransparentColour) {
   constexpr std::uint16_t KEY = 0xF81F;
   for (auto filter : {host::TextureFilter::Nearest, host::TextureFilter::Linear}) {
