@@ -41,13 +41,20 @@ int clip_triangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c,
                   ClipVertex out[MAX_CLIPPED]) {
   if (!finite(a) || !finite(b) || !finite(c)) return 0;
   const Bounds bounds{vp.x - GUARD_BAND, vp.x + vp.width + GUARD_BAND, vp.y - GUARD_BAND, vp.y + vp.height + GUARD_BAND};
+  // A triangle wholly beyond one edge of the viewport itself covers no pixel, even where the
+  // guard band would have kept it.
+  const Bounds view{static_cast<float>(vp.x), static_cast<float>(vp.x + vp.width), static_cast<float>(vp.y),
+                    static_cast<float>(vp.y + vp.height)};
   const ClipVertex* tri[3] = {&a, &b, &c};
 
   unsigned any_out = 0;
   for (int p = 0; p < PLANES; ++p) {
-    int outside = 0;
-    for (const ClipVertex* v : tri) outside += distance(*v, p, bounds) < 0;
-    if (outside == 3) return 0;
+    int outside = 0, beyond_view = 0;
+    for (const ClipVertex* v : tri) {
+      outside += distance(*v, p, bounds) < 0;
+      beyond_view += distance(*v, p, view) < 0;
+    }
+    if (outside == 3 || beyond_view == 3) return 0;
     if (outside) any_out |= 1u << p;
   }
   out[0] = a;

@@ -221,7 +221,9 @@ void add_eight(const Channels&, const std::uint16_t*, const std::uint16_t*, std:
 #endif
 
 template <ZMode Z, TexMode T, BlendKind B, Shade S>
-void draw_span(const SpanContext& c, const SpanStart& s, int n, std::uint16_t* px, std::uint16_t* zp) {
+void draw_span(const SpanContext& context, const SpanStart& s, int n, std::uint16_t* px, std::uint16_t* zp) {
+  // A copy of its own, so the pixel stores below cannot make the compiler read it again.
+  const SpanContext c = context;
   constexpr bool G = S == Shade::Gouraud;
   if constexpr (Z == ZMode::Off && T == TexMode::None && !G && B != BlendKind::Other) {
     solid_run<B>(c, n, px);
