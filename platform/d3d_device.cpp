@@ -67,6 +67,7 @@ bool create_zbuffer(std::int32_t depth) {
 }
 
 bool init_d3d_device(host::Window*) {
+  install_object_texture_loader();  // the retained mode reads the textures its object files name
   host::enum_devices([](const host::DeviceInfo& device) { return enum_device_callback(device, g_device_choice); });
   create_zbuffer(g_device_choice.zbuffer_depth);  // without it the device draws with no depth test
 

@@ -1,6 +1,7 @@
 #include "platform/devices.h"
 
 #include "game/options.h"
+#include "game/resources.h"
 #include "platform/pictures.h"
 #include "platform/scene_frames.h"
 
@@ -109,7 +110,7 @@ std::uint32_t get_free_video_memory() { return g_ddraw ? host::free_video_memory
 
 void release_all() {
   host::show_cursor(true);
-  // TODO(game resources): release_game_resources().
+  release_game_resources();
   if (g_ddraw) {
     if (!host::set_normal_mode(g_ddraw)) return;
     if (!host::restore_display_mode(g_ddraw)) return;

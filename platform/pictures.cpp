@@ -113,6 +113,24 @@ bool load_picture(const char* path, host::Surface** out, bool color_key, bool te
 }  // namespace
 
 std::int32_t bitmap_width(const BitmapBlocks& bitmap) { return static_cast<std::int32_t>(le32(&bitmap.header[4])); }
+
+bool read_object_texture(const std::string& path, host::TextureImage& out) {
+  BitmapBlocks bitmap;
+  if (!read_bitmap_file(path.c_str(), bitmap)) return false;
+  const std::int32_t width = bitmap_width(bitmap), height = bitmap_height(bitmap);
+  const std::vector<std::uint16_t> bottom_up = convert_bitmap(bitmap);
+  out.width = width;
+  out.height = height;
+  out.pixels.clear();
+  out.pixels.reserve(bottom_up.size());
+  for (std::int32_t y = height - 1; y >= 0; --y) {
+    const auto row = bottom_up.begin() + static_cast<std::ptrdiff_t>(y) * width;
+    out.pixels.insert(out.pixels.end(), row, row + width);
+  }
+  return true;
+}
+
+void install_object_texture_loader() { host::set_texture_loader(read_object_texture); }
 std::int32_t bitmap_height(const BitmapBlocks& bitmap) { return static_cast<std::int32_t>(le32(&bitmap.header[8])); }
 
 bool read_bitmap_file(const char* path, BitmapBlocks& out) {

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "host/scene/scene.h"
 #include "host/surface/surface.h"
 
 // The display's 16-bit pixel, measured once from the primary surface (check_pixel_format).
@@ -43,3 +45,7 @@ bool fill_surface_from_bitmap(host::Surface* surface, const BitmapBlocks& bitmap
 bool load_texture(const char* path, TextureSlot* slot, bool color_key);
 bool load_texture_surface(const char* path, host::Surface** out, bool color_key);
 host::Surface* create_texture_surface(std::int32_t width, std::int32_t height);
+
+// The textures that object files name: read as pictures are, top row first, in the display's format.
+bool read_object_texture(const std::string& path, host::TextureImage& out);
+void install_object_texture_loader();  // object-file loads read their textures with read_object_texture

@@ -4,6 +4,7 @@
 
 #include "front/text_overlay.h"
 #include "game/options.h"
+#include "game/resources.h"
 #include "platform/devices.h"
 #include "platform/input.h"
 #include "platform/music.h"
@@ -29,6 +30,8 @@ constexpr StartupStep GAME_STARTUP_STEPS[] = {
     {init_scene_graph, "基礎データの作成に失敗しました。", false},
     {init_sound_on_game_window, "DirectSoundの初期化に失敗しました。", true},
     {init_music_step, "DirectMusicの初期化に失敗しました。", true},
+    {load_all_sounds, "waveの読みこみに失敗しました。", true},
+    {load_all_music, "midiの読みこみに失敗しました。", true},
 };
 
 void warn(const char* text) { host::message_box(text, WARNING_CAPTION, host::MB_TOPMOST); }

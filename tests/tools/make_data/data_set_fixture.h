@@ -57,22 +57,7 @@ inline std::vector<std::vector<std::uint16_t>> pixel_rows(host::Surface* s) {
 // Object files name their textures; the scene reads them with the game's picture reader.
 class SceneTextures {
  public:
-  SceneTextures() {
-    host::set_texture_loader([](const std::string& path, host::TextureImage& out) {
-      BitmapBlocks blocks;
-      if (!read_bitmap_file(path.c_str(), blocks)) return false;
-      const int w = bitmap_width(blocks), h = bitmap_height(blocks);
-      host::Surface* s = host::create_surface(w, h, host::FORMAT_565, host::SurfaceKind::TEXTURE);
-      const bool ok = s && fill_surface_from_bitmap(s, blocks, false);
-      if (ok) {
-        out.width = w;
-        out.height = h;
-        for (const auto& row : pixel_rows(s)) out.pixels.insert(out.pixels.end(), row.begin(), row.end());
-      }
-      host::release_surface(s);
-      return ok;
-    });
-  }
+  SceneTextures() { install_object_texture_loader(); }
   ~SceneTextures() { host::set_texture_loader({}); }
   SceneTextures(const SceneTextures&) = delete;
   SceneTextures& operator=(const SceneTextures&) = delete;
