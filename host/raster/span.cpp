@@ -132,7 +132,7 @@ inline Tap tap(std::int64_t t, int size) {
 // Bilinear sample; false when a decal texture shows its transparent colour here. Key texels
 // next to a drawn one take the nearest texel's colour, so the key never bleeds in.
 template <bool KEY>
-inline bool fetch_linear(const SpanContext& c, std::int64_t u, std::int64_t v, std::uint32_t& out) {
+[[gnu::always_inline]] inline bool fetch_linear(const SpanContext& c, std::int64_t u, std::int64_t v, std::uint32_t& out) {
   const Channels& ch = *c.channels;
   const Tap x = tap(u, c.tex_width), y = tap(v, c.tex_height);
   const std::uint16_t* r0 = c.texels + static_cast<std::size_t>(y.i0) * c.tex_pitch;
