@@ -1,5 +1,6 @@
 // Stands in for the retained-mode scene graph the game was written against: frames, mesh builders
-// from object files, animation sets, named objects, user visuals, the viewport and the device.
+// from object files, animation sets, named objects, user visuals, the viewport and the device,
+// which draws the scene through our raster device.
 // Left-handed, y up, row vectors (v' = v·M), 32-bit floats, world transforms computed when asked.
 #pragma once
 
@@ -478,8 +479,9 @@ class Viewport : public Object {
   // times their texture, with the face colour's alpha; blended faces come last, farthest first.
   // User visuals are asked CAN_SEE and then RENDER where they are met, with their frame's world
   // transform current on the raster device; they must not change the scene while it is drawn.
-  // False when nothing can be drawn (no raster device, a scene already begun on it, a camera
-  // that cannot be inverted) or a user visual failed its RENDER; the rest is drawn all the same.
+  // False when nothing can be drawn (no raster device, a scene already begun on it, a front clip
+  // not before the back one, a camera that cannot be inverted) or a user visual failed its
+  // RENDER; the rest is drawn all the same.
   bool render(Frame* scene);
   // Marks a rectangle (x1, y1)-(x2, y2) of the picture as changed; false for an inverted one.
   // Every render draws the whole picture, so this only records the marks since the last clear.
