@@ -167,8 +167,11 @@ class GameFrame {
 
   ~GameFrame() {
     EffectSlot& slot = g_effect_slots[EFFECT_SLOT];
+    // As an effect is destroyed: each element frame leaves the slot frame and goes, freeing its
+    // strip's copy, before the element array is freed.
     for (int i = 0; i < slot.element_count; ++i) {
       g_d3d_device->release_material(slot.elements[i].material);
+      slot.frame->delete_child(slot.elements[i].frame);
       host::release_and_clear(slot.elements[i].frame);
     }
     delete[] slot.elements;
