@@ -35,10 +35,11 @@ fuzz: deps
 	cmake --build $(FUZZ) -j $(JOBS) --target fuzzers
 	bash tools/run_fuzzers.sh $(FUZZ) $(FUZZ_SECONDS)
 
+# The fuzzers run first so that the run closes on the test counts.
 test: release sanitize
+	$(MAKE) --no-print-directory fuzz
 	cd $(RELEASE) && ctest --output-on-failure -j $(JOBS)
 	cd $(SANITIZE) && ctest --output-on-failure -j $(JOBS)
-	$(MAKE) --no-print-directory fuzz
 
 bench: release
 	@for b in $$(find $(RELEASE)/bench -type f -executable -name '*_bench'); do echo "== $$b"; $$b; done
