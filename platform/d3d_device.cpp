@@ -41,7 +41,8 @@ bool aim_at_back_buffer(host::RasterDevice& device) {
   const bool with_zbuffer = zbuffer != nullptr;
   host::release_surface(zbuffer);
   if (!device.set_render_target(target, with_zbuffer)) return false;
-  device.set_texture_resolver(resolve_surface_texture);
+  // The textures of object files are the scene's own; every other handle is a texture surface.
+  device.set_texture_resolver(host::scene_texture_resolver(resolve_surface_texture));
   return true;
 }
 
@@ -79,7 +80,7 @@ bool init_d3d_device(host::Window*) {
   }
   if (!g_d3d_device || !aim_at_back_buffer(*g_d3d_device)) return false;
 
-  g_rm_device = host::create_device(g_screen_width, g_screen_height);
+  g_rm_device = host::create_device_from_raster(g_d3d_device);
   if (!g_rm_device) return false;
   return g_rm_device->set_buffer_count(2);
 }

@@ -29,11 +29,6 @@ class Strips : public ::testing::Test {
     g_back_buffer = host::create_surface(W, H, host::FORMAT_565, host::SurfaceKind::BACK_BUFFER);
     ASSERT_TRUE(check_pixel_format(g_back_buffer));
     ASSERT_TRUE(init_d3d_device(nullptr));
-    // The retained-mode device drawing through the 3D device, and scene textures beside the
-    // texture surfaces, as init_d3d_device is to make them.
-    host::release_and_clear(g_rm_device);
-    g_rm_device = host::create_device_from_raster(g_d3d_device);
-    g_d3d_device->set_texture_resolver(host::scene_texture_resolver(g_d3d_device->texture_resolver()));
     ASSERT_TRUE(init_scene_graph());
     pixels_ = host::surface_pixels(g_back_buffer);
 
