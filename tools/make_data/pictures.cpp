@@ -280,8 +280,10 @@ void paint_gauge_frame(Image& img) {
     const int hp0 = std::min(x(32), x(142)), hp1 = std::max(x(32), x(142));
     img.frame_rect(hp0, 16, hp1, 22, 1, gold);
   }
-  img.frame_rect(0, 0, 34, 26, 2, gold);      // the hero's face, design (0, 0)–(32, 32)
-  img.frame_rect(286, 0, 320, 26, 2, gold);   // the enemy's face
+  // The faces' boxes, design (0, 0)–(32, 32) and (288, 0)–(320, 32): their outer sides lie at
+  // the screen's edges, beyond the picture, so the top-left pixel stays the key.
+  img.frame_rect(-2, -2, 34, 26, 2, gold);
+  img.frame_rect(286, -2, 322, 26, 2, gold);
 }
 
 // The name plate: a light plate for the black skill names, on the key colour.

@@ -75,11 +75,13 @@ void keyed_face(const Rows& r) {
   EXPECT_NE(r[height(r) / 2][width(r) / 2], r[0][0]);
 }
 
+// A frame over the screen: mostly the key colour, so the scene shows through it.
 void keyed_frame(const Rows& r) {
-  bool drawn = false;
+  std::size_t keyed = 0, drawn = 0;
   for (const auto& row : r)
-    for (std::uint16_t p : row) drawn = drawn || p != r[0][0];
-  EXPECT_TRUE(drawn);
+    for (std::uint16_t p : row) ++(p == r[0][0] ? keyed : drawn);
+  EXPECT_GT(drawn, 0u);
+  EXPECT_GT(keyed, 3 * drawn);
 }
 
 // Black skill names are drawn over the middle of the plate.
