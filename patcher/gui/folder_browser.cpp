@@ -46,10 +46,12 @@ FolderBrowserDialog::FolderBrowserDialog(const FolderBrowseRequest& request, Fol
   setWindowModality(Qt::ApplicationModal);
   resize(360, 420);
 
+  instruction_->setTextFormat(Qt::PlainText);  // names from the patch and the disk are shown as written
   instruction_->setText(to_qt_text(request.title));
   instruction_->setWordWrap(true);
   instruction_->setVisible(!request.title.empty());
   status_->setObjectName(QStringLiteral("statusText"));
+  status_->setTextFormat(Qt::PlainText);
   status_->setWordWrap(true);
   status_->setVisible((request.flags & BROWSE_STATUS_TEXT) != 0);
 

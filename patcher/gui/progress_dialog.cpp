@@ -37,7 +37,9 @@ ProgressDialog::ProgressDialog() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWi
 }
 
 QLabel* ProgressDialog::add_label(int id, int x, int y, int width, int height, const QString& text) {
-  auto* label = new QLabel(text, this);
+  auto* label = new QLabel(this);
+  label->setTextFormat(Qt::PlainText);  // a file name is shown as it is, never as markup
+  label->setText(text);
   label->setGeometry(x * base_x_ / 4, y * base_y_ / 8, width * base_x_ / 4, height * base_y_ / 8);
   label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   if (id != 0) label->setProperty(CONTROL_ID, id);

@@ -39,12 +39,14 @@ QtUi::~QtUi() = default;
 
 void QtUi::show_message(BoxIcon icon, const std::string& caption, const std::string& text) {
   QMessageBox box(icon_of(icon), to_qt_text(caption), to_qt_text(text), QMessageBox::Ok, nullptr, BOX_FLAGS);
+  box.setTextFormat(Qt::PlainText);  // names from "update.ini" and the disk are never read as markup
   box.exec();
 }
 
 Answer QtUi::ask_yes_no(const std::string& caption, const std::string& text) {
   QMessageBox box(QMessageBox::Question, to_qt_text(caption), to_qt_text(text), QMessageBox::Yes | QMessageBox::No,
                   nullptr, BOX_FLAGS);
+  box.setTextFormat(Qt::PlainText);
   box.exec();
   const QAbstractButton* clicked = box.clickedButton();
   if (clicked == box.button(QMessageBox::Yes)) return Answer::yes;

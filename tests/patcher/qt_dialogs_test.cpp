@@ -54,12 +54,14 @@ TEST_F(QtFront, MessageBoxesShowCaptionIconAndLinesOnTopOfEverything) {
                                                          {BoxIcon::error, QMessageBox::Critical},
                                                          {BoxIcon::information, QMessageBox::Information}};
   for (const auto& [kind, icon] : kinds) {
-    with_modal([&, kind = kind] { ui_.show_message(kind, "ネリスタアップデートパッチ", "一行目\r\n二行目"); },
+    // Markup in a text (a name from "update.ini", a file name) is shown as written.
+    with_modal([&, kind = kind] { ui_.show_message(kind, "ネリスタアップデートパッチ", "<b>一行目</b>\r\n二行目"); },
                [&, icon = icon](QWidget* modal) {
                  auto* box = qobject_cast<QMessageBox*>(modal);
                  ASSERT_NE(box, nullptr);
                  EXPECT_EQ(box->windowTitle(), "ネリスタアップデートパッチ");
-                 EXPECT_EQ(box->text(), "一行目\n二行目");
+                 EXPECT_EQ(box->text(), "<b>一行目</b>\n二行目");
+                 EXPECT_EQ(box->textFormat(), Qt::PlainText);
                  EXPECT_EQ(box->icon(), icon);
                  EXPECT_TRUE(box->windowFlags() & Qt::WindowStaysOnTopHint);
                  EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
@@ -77,11 +79,12 @@ TEST_F(QtFront, TheQuestionIsYesOnlyWhenYesIsPressed) {
   };
   for (const auto& [end, expected] : endings) {
     Answer answer = Answer::yes;
-    with_modal([&] { answer = ui_.ask_yes_no("caption", "開始しますか？"); },
+    with_modal([&] { answer = ui_.ask_yes_no("caption", "<i>名前</i> を開始しますか？"); },
                [&, end = end](QWidget* modal) {
                  auto* box = qobject_cast<QMessageBox*>(modal);
                  ASSERT_NE(box, nullptr);
                  EXPECT_EQ(box->icon(), QMessageBox::Question);
+                 EXPECT_EQ(box->textFormat(), Qt::PlainText);
                  EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
                  EXPECT_TRUE(box->windowFlags() & Qt::WindowStaysOnTopHint);
                  end(box);
@@ -92,7 +95,7 @@ TEST_F(QtFront, TheQuestionIsYesOnlyWhenYesIsPressed) {
 
 TEST_F(QtFront, TheFolderBrowserOpensWithoutSelectionAndItsStatusFollowsTheHighlight) {
   TempFolder folder;
-  CDirDialog chooser("フォルダを選択してください", "ネリスタ\r\nがインストールされているフォルダを選択してください。", "", "",
+  CDirDialog chooser("フォルダを選択してください", "<b>ネリスタ</b>\r\nがインストールされているフォルダを選択してください。", "", "",
                      BROWSE_ONLY_FILE_SYSTEM | BROWSE_STATUS_TEXT);
   for (const bool accept : {true, false}) {
     std::string chosen = "unset";
@@ -101,7 +104,9 @@ TEST_F(QtFront, TheFolderBrowserOpensWithoutSelectionAndItsStatusFollowsTheHighl
                  auto* browser = dynamic_cast<FolderBrowserDialog*>(modal);
                  ASSERT_NE(browser, nullptr);
                  EXPECT_EQ(browser->windowTitle(), "フォルダを選択してください");
-                 EXPECT_EQ(browser->instruction()->text(), "ネリスタ\nがインストールされているフォルダを選択してください。");
+                 EXPECT_EQ(browser->instruction()->text(), "<b>ネリスタ</b>\nがインストールされているフォルダを選択してください。");
+                 EXPECT_EQ(browser->instruction()->textFormat(), Qt::PlainText);
+                 EXPECT_EQ(browser->status_line()->textFormat(), Qt::PlainText);
                  EXPECT_FALSE(browser->instruction()->isHidden());
                  EXPECT_FALSE(browser->status_line()->isHidden());
                  EXPECT_FALSE(browser->tree()->currentIndex().isValid());
@@ -157,11 +162,12 @@ TEST_F(QtFront, TheProgressDialogHasItsControlsAndOnlyThePatcherClosesIt) {
 
   ui_.set_progress_text(PROGRESS_TOTAL, " / 3");
   ui_.set_progress_number(PROGRESS_DONE, 2);
-  ui_.set_progress_text(PROGRESS_FILE_NAME, "sub/ファイル.dat");
+  ui_.set_progress_text(PROGRESS_FILE_NAME, "sub/<b>ファイル</b>.dat");
   ui_.refresh_progress();
   EXPECT_EQ(labels[4]->text(), " / 3");
   EXPECT_EQ(labels[3]->text(), "2");
-  EXPECT_EQ(labels[1]->text(), "sub/ファイル.dat");
+  EXPECT_EQ(labels[1]->text(), "sub/<b>ファイル</b>.dat");
+  EXPECT_EQ(labels[1]->textFormat(), Qt::PlainText);  // a file name is never read as markup
 
   dialog->close();
   dialog->reject();
