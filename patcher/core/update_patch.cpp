@@ -20,9 +20,10 @@ constexpr const char* APPLICATION_INFO = "ApplicationInfo";
 // which the system reads as one.
 std::string join(const std::string& folder, const std::string& relative) { return folder + "/" + relative; }
 
-// The reference file must lie inside the chosen folder: a relative name without "..".
+// The reference file must lie inside the chosen folder: a relative name without "..",
+// and without a NUL byte, past which the system would not read the name.
 bool is_name_inside_folder(std::string_view name) {
-  if (name.empty() || name.front() == '/') return false;
+  if (name.empty() || name.front() == '/' || name.find('\0') != std::string_view::npos) return false;
   while (!name.empty()) {
     const std::size_t slash = std::min(name.find('/'), name.size());
     if (name.substr(0, slash) == "..") return false;

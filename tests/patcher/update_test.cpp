@@ -213,6 +213,12 @@ const Refusal REFUSALS[] = {
      [](const Scene& s) {
        return reference_text(s, "../" + std::filesystem::path(s.game.path()).filename().string() + "/game.exe");
      }},
+    {"reference name cut by a NUL byte",
+     [](Scene& s) {
+       write_ini(s, "[ApplicationInfo]\nname=n\nbasename=" + std::string("game.exe\0/x", 11) +
+                        "\nnewversion=1\noldversion=0\n");
+     },
+     [](const Scene& s) { return reference_text(s, std::string("game.exe\0/x", 11)); }},
     {"read-only chosen folder", [](Scene& s) { ::chmod(s.game.path().c_str(), 0555); },
      [](const Scene& s) { return read_only_text("フォルダ", s.destination()); }},
     {"read-only folder", [](Scene& s) { ::chmod((s.game / "sub").c_str(), 0555); },
