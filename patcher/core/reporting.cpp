@@ -1,5 +1,7 @@
 #include "core/reporting.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <fstream>
 #include <optional>
@@ -14,7 +16,11 @@ namespace {
 constexpr const char* LOG_OPEN_FAILED = "ErrorLogOut LogFile Open Faild";
 
 // Appends text and a line feed to the log, emptying it first once it is larger than limit.
+// Only a regular file is written: a link in the log's place is not followed (it could
+// have another file emptied), and a pipe would keep the program waiting.
 void append_to_log(const char* text, std::uintmax_t limit, const std::string& log_path) {
+  struct stat st;
+  if (::lstat(log_path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) throw LOG_OPEN_FAILED;
   const auto mode = std::ios::out | std::ios::binary;
   std::ofstream log(log_path, mode | std::ios::app);
   if (!log.good()) throw LOG_OPEN_FAILED;

@@ -2,8 +2,11 @@
 // boxes of the reporters when they fail themselves.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <functional>
 #include <cstring>
 #include <regex>
 #include <stdexcept>
@@ -93,13 +96,31 @@ TEST_F(Reporting, FlagsChooseBetweenTheLogAndTheBox) {
 }
 
 TEST_F(Reporting, ALogThatCannotBeWrittenDoesNotHideTheFault) {
-  make_folders("ErrorLog.txt");  // a folder in the log's place cannot be opened, by anyone
-  report(std::runtime_error("the fault"));
-  ASSERT_EQ(ui_.boxes.size(), 2u);
-  EXPECT_EQ(ui_.boxes[0].caption, "TransactionError");
-  EXPECT_EQ(ui_.boxes[0].text, "the fault");
-  EXPECT_EQ(ui_.boxes[1].caption, "TransactionError Internal Error");
-  EXPECT_EQ(ui_.boxes[1].text, "ErrorLogOut LogFile Open Faild");
+  TempFolder elsewhere;
+  const std::string other_file = elsewhere / "someone's file";
+  write_file(other_file, std::string(2000, 'k'));
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+  };
+  const Case cases[] = {
+      {"a folder", [] { make_folders("ErrorLog.txt"); }},  // cannot be opened, by anyone
+      {"a link", [&] { std::filesystem::create_symlink(other_file, "ErrorLog.txt"); }},  // not written through
+      {"a pipe", [] { ::mkfifo("ErrorLog.txt", 0644); }},  // would wait for a reader
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all("ErrorLog.txt");
+    ui_.boxes.clear();
+    c.arrange();
+    report(std::runtime_error("the fault"));
+    ASSERT_EQ(ui_.boxes.size(), 2u);
+    EXPECT_EQ(ui_.boxes[0].caption, "TransactionError");
+    EXPECT_EQ(ui_.boxes[0].text, "the fault");
+    EXPECT_EQ(ui_.boxes[1].caption, "TransactionError Internal Error");
+    EXPECT_EQ(ui_.boxes[1].text, "ErrorLogOut LogFile Open Faild");
+  }
+  EXPECT_EQ(read_file(other_file), std::string(2000, 'k'));
 }
 
 TEST_F(Reporting, AFaultOfNoKnownTypeCarriesTheSystemTextOfTheLastError) {
