@@ -36,6 +36,7 @@ void detach_frame(host::Frame* parent, host::Frame* child) {
 }  // namespace
 
 void clear_scene_globals() {
+  g_rm_device = nullptr;
   g_viewport = nullptr;
   g_scene_frame = g_stage_frame = g_camera_target_frame = g_camera_frame = nullptr;
   g_map_frame = g_light_m_frame = g_light_a_frame = g_cutout_frame = g_mini_map_frame = nullptr;

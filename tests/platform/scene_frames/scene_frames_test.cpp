@@ -126,12 +126,20 @@ TEST_F(SceneFrames, ShutDownDuringARenderMoveStillFreesTheLayers) {
 
 TEST_F(SceneFrames, ClearingForgetsWithoutReleasing) {
   ASSERT_TRUE(create_scene_frames());
+  ASSERT_TRUE(create_viewport());
+  host::Device* device = g_rm_device;
+  host::Viewport* viewport = g_viewport;
   host::Frame* held[] = {g_camera_frame, g_camera_target_frame, g_stage_frame, g_scene_frame};
   clear_scene_globals();
+  EXPECT_EQ(nullptr, g_rm_device);
+  EXPECT_EQ(nullptr, g_viewport);
   EXPECT_EQ(nullptr, g_scene_frame);
   EXPECT_EQ(nullptr, g_camera_frame);
   EXPECT_EQ(3u, held[3]->children().size());  // still alive
+  EXPECT_EQ(640, device->get_width());
+  viewport->release();
   for (host::Frame* f : held) f->release();
+  device->release();
 }
 
 }  // namespace
