@@ -1,5 +1,7 @@
 #include "host/raster/span.h"
 
+#include "host/raster/filter.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -113,48 +115,6 @@ inline std::uint32_t fetch_nearest(const SpanContext& c, std::int64_t u, std::in
   return c.texels[static_cast<std::size_t>(y) * c.tex_pitch + x];
 }
 
-// Texel coordinate (16.16, half a texel back so weights centre on texels) and the
-// neighbour to its right or below, wrapping at the edge.
-struct Tap {
-  int i0, i1, f;  // f: weight of i1 in 32ths
-};
-inline Tap tap(std::int64_t t, int size) {
-  const auto s = static_cast<std::uint32_t>(size);
-  std::int64_t p = static_cast<std::int64_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(t)) * s) >> 16) - 0x8000;
-  if (p < 0) p += static_cast<std::int64_t>(s) << 16;
-  Tap r;
-  r.i0 = static_cast<int>(p >> 16);
-  r.i1 = r.i0 + 1 == size ? 0 : r.i0 + 1;
-  r.f = static_cast<int>((p >> 11) & 31);
-  return r;
-}
-
-// Bilinear sample; false when a decal texture shows its transparent colour here. Key texels
-// next to a drawn one take the nearest texel's colour, so the key never bleeds in.
-template <bool KEY>
-[[gnu::always_inline]] inline bool fetch_linear(const SpanContext& c, std::int64_t u, std::int64_t v, std::uint32_t& out) {
-  const Channels& ch = *c.channels;
-  const Tap x = tap(u, c.tex_width), y = tap(v, c.tex_height);
-  const std::uint16_t* r0 = c.texels + static_cast<std::size_t>(y.i0) * c.tex_pitch;
-  const std::uint16_t* r1 = c.texels + static_cast<std::size_t>(y.i1) * c.tex_pitch;
-  std::uint32_t t00 = r0[x.i0], t10 = r0[x.i1], t01 = r1[x.i0], t11 = r1[x.i1];
-  if constexpr (KEY) {
-    const std::uint32_t near = y.f >= 16 ? (x.f >= 16 ? t11 : t01) : (x.f >= 16 ? t10 : t00);
-    if (near == c.key) return false;
-    if (t00 == c.key) t00 = near;
-    if (t10 == c.key) t10 = near;
-    if (t01 == c.key) t01 = near;
-    if (t11 == c.key) t11 = near;
-  }
-  const std::uint32_t m = ch.spread_mask;
-  const std::uint32_t fx = static_cast<std::uint32_t>(x.f), fy = static_cast<std::uint32_t>(y.f);
-  const std::uint32_t h = ch.spread_half;
-  const std::uint32_t top = ((spread(ch, t00) * (32 - fx) + spread(ch, t10) * fx + h) >> 5) & m;
-  const std::uint32_t bottom = ((spread(ch, t01) * (32 - fx) + spread(ch, t11) * fx + h) >> 5) & m;
-  out = unspread(ch, (top * (32 - fy) + bottom * fy + h) >> 5);
-  return true;
-}
-
 // A source that is the same on every pixel, without depth: each channel is taken out of eight
 // destination pixels at once, weighed and put back with the same arithmetic as `blend`.
 template <BlendKind B>
@@ -248,6 +208,9 @@ void draw_span(const SpanContext& context, const SpanStart& s, int n, std::uint1
   std::uint16_t* batch_px = px;
   int batched = 0;
 
+  constexpr bool LINEAR = T == TexMode::Linear || T == TexMode::LinearKey;
+  FilteredRun filtered;
+
   float q = s.q, uq = s.uq, vq = s.vq, u0 = 0, v0 = 0;
   if constexpr (T != TexMode::None) {
     u0 = uq / q;
@@ -274,6 +237,13 @@ void draw_span(const SpanContext& context, const SpanStart& s, int n, std::uint1
       v0 = v1;
     }
     for (int i = 0; i < seg; ++i) {
+      const int f = i % FILTER_RUN;
+      if constexpr (LINEAR) {
+        if (f == 0)
+          filter_run<T == TexMode::LinearKey>(c, static_cast<std::uint32_t>(tex.u), static_cast<std::uint32_t>(tex.v),
+                                              static_cast<std::uint32_t>(tex.du), static_cast<std::uint32_t>(tex.dv),
+                                              std::min(FILTER_RUN, seg - i), filtered);
+      }
       if constexpr (BATCH) batch_drawn[batched] = 0;
       [&] {
         std::uint32_t depth = 0;
@@ -294,7 +264,10 @@ void draw_span(const SpanContext& context, const SpanStart& s, int n, std::uint1
               if (t == c.key) return;
             }
           } else {
-            if (!fetch_linear<T == TexMode::LinearKey>(c, tex.u, tex.v, t)) return;
+            if constexpr (T == TexMode::LinearKey) {
+              if (!filtered.drawn[f]) return;
+            }
+            t = filtered.texel[f];
           }
           if constexpr (S == Shade::White) {
             src = t;
@@ -308,9 +281,9 @@ void draw_span(const SpanContext& context, const SpanStart& s, int n, std::uint1
         std::uint32_t alpha = c.alpha;
         if constexpr (G) {
           alpha = static_cast<std::uint32_t>(a.value >> 16);
-          const std::uint32_t spec = tint_inline(ch, ch.white, static_cast<std::uint32_t>(sr.value >> 16),
+          const std::uint32_t specular = tint_inline(ch, ch.white, static_cast<std::uint32_t>(sr.value >> 16),
                                           static_cast<std::uint32_t>(sg.value >> 16), static_cast<std::uint32_t>(sb.value >> 16));
-          src = add_saturated(ch, src, spec);
+          src = add_saturated(ch, src, specular);
         }
         if constexpr (BATCH) {
           batch_src[batched] = static_cast<std::uint16_t>(src);
@@ -387,8 +360,8 @@ bool sample_texture(const SpanContext& c, TexMode t, float u, float v, std::uint
     case TexMode::None: return false;
     case TexMode::Nearest: out = fetch_nearest(c, tu, tv); return true;
     case TexMode::NearestKey: out = fetch_nearest(c, tu, tv); return out != c.key;
-    case TexMode::Linear: return fetch_linear<false>(c, tu, tv, out);
-    case TexMode::LinearKey: return fetch_linear<true>(c, tu, tv, out);
+    case TexMode::Linear: return fetch_linear<false>(c, static_cast<std::uint32_t>(tu), static_cast<std::uint32_t>(tv), out);
+    case TexMode::LinearKey: return fetch_linear<true>(c, static_cast<std::uint32_t>(tu), static_cast<std::uint32_t>(tv), out);
   }
   return false;
 }
