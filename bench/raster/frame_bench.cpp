@@ -56,10 +56,10 @@ std::vector<MeshFace> make_room() {
   const float w = 10, h = 6, d = 10;
   add_panel(room, vertex(-w, 0, -d, 0, 0), vertex(2 * w, 0, 0, 0, 0), vertex(0, 0, 2 * d, 0, 0), 16, true);   // floor
   add_panel(room, vertex(-w, h, -d, 0, 0), vertex(2 * w, 0, 0, 0, 0), vertex(0, 0, 2 * d, 0, 0), 16, false);  // ceiling
-  add_panel(room, vertex(-w, 0, d, 0, 0), vertex(2 * w, 0, 0, 0, 0), vertex(0, h, 0, 0, 0), 16, false);       // back
+  add_panel(room, vertex(-w, 0, d, 0, 0), vertex(2 * w, 0, 0, 0, 0), vertex(0, h, 0, 0, 0), 16, true);        // back
   add_panel(room, vertex(-w, 0, -d, 0, 0), vertex(2 * w, 0, 0, 0, 0), vertex(0, h, 0, 0, 0), 16, true);       // front
-  add_panel(room, vertex(-w, 0, -d, 0, 0), vertex(0, 0, 2 * d, 0, 0), vertex(0, h, 0, 0, 0), 16, false);      // left
-  add_panel(room, vertex(w, 0, -d, 0, 0), vertex(0, 0, 2 * d, 0, 0), vertex(0, h, 0, 0, 0), 16, true);        // right
+  add_panel(room, vertex(-w, 0, -d, 0, 0), vertex(0, 0, 2 * d, 0, 0), vertex(0, h, 0, 0, 0), 16, true);       // left
+  add_panel(room, vertex(w, 0, -d, 0, 0), vertex(0, 0, 2 * d, 0, 0), vertex(0, h, 0, 0, 0), 16, false);       // right
   return room;
 }
 
@@ -127,10 +127,12 @@ struct Scene {
       float x0 = (k % 4) * 80.0f * sx, y0 = (k / 4) * 40.0f * sy, x1 = x0 + 70 * sx, y1 = y0 + 24 * sy;
       if (k == 19) x0 = y0 = 0, x1 = static_cast<float>(w), y1 = static_cast<float>(h);
       const std::uint32_t c = k == 19 ? 0xC0C0C0C0 : 0xFFFFFFFF;
-      hud[k][0] = {x0, y0, 0.9f, 1, c, 0, 0.02f, 0.02f};
-      hud[k][1] = {x1, y0, 0.9f, 1, c, 0, 0.98f, 0.02f};
-      hud[k][2] = {x0, y1, 0.9f, 1, c, 0, 0.02f, 0.98f};
-      hud[k][3] = {x1, y1, 0.9f, 1, c, 0, 0.98f, 0.98f};
+      // The HUD's texture coordinates stay inside its picture; the fade's are all 0.
+      const float t0 = k == 19 ? 0.0f : 0.02f, t1 = k == 19 ? 0.0f : 0.98f;
+      hud[k][0] = {x0, y0, 0.9f, 1, c, 0, t0, t0};
+      hud[k][1] = {x1, y0, 0.9f, 1, c, 0, t1, t0};
+      hud[k][2] = {x0, y1, 0.9f, 1, c, 0, t0, t1};
+      hud[k][3] = {x1, y1, 0.9f, 1, c, 0, t1, t1};
     }
   }
 
