@@ -87,10 +87,31 @@ TEST_F(TextTest, ALineCoversOnlyTextColourPixelsInsideTheBoxOfItsAlignment) {
 }
 
 TEST_F(TextTest, TextIsClippedToTheSurface) {
-  const std::string text = host::cp932_from_utf8("ゾンビゾンビゾンビゾンビゾンビゾンビ");
-  EXPECT_TRUE(host::text_out(dc, -5, 95, text.data(), int(text.size())));
-  const host::Rect box = inked_box(0xFFFF);
-  EXPECT_EQ(box.bottom, 100) << "drawn up to the last row and no further";
+  // The surface's rows are exactly 200 pixels apart, so a pixel written past the left or right
+  // edge would land at the other end of the row above or below, inside the surface.
+  ASSERT_EQ(host::surface_pixels(surface).pitch, 200 * 2);
+  const std::string text = host::cp932_from_utf8("ゾンビ");  // three cells: 48 pixels
+  struct Case {
+    const char* name;
+    int x, y;
+    host::Rect inside;  // where the visible part of the line lies
+  } cases[] = {
+      {"left edge", -20, 40, {0, 40, 3 * H - 20, 40 + H}},
+      {"right edge", 200 - 20, 40, {200 - 20, 40, 200, 40 + H}},
+      {"top edge", 10, -10, {10, 0, 10 + 3 * H, H - 10}},
+      {"bottom edge", 10, 100 - 5, {10, 100 - 5, 10 + 3 * H, 100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh_context();
+    EXPECT_TRUE(host::text_out(dc, c.x, c.y, text.data(), int(text.size())));
+    const host::Rect box = inked_box(0xFFFF);
+    EXPECT_LT(box.left, box.right) << "the visible part was drawn";
+    EXPECT_GE(box.left, c.inside.left);
+    EXPECT_GE(box.top, c.inside.top);
+    EXPECT_LE(box.right, c.inside.right);
+    EXPECT_LE(box.bottom, c.inside.bottom);
+  }
 }
 
 TEST_F(TextTest, DrawTextBreaksAtLineFeedsAndWrapsAtTheRightEdge) {

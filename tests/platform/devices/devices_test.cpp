@@ -2,10 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/options.h"
 #include "platform/pictures.h"
 
 namespace {
+
+// Records boxes, and whether the display object still existed when each was shown.
+struct DeviceBoxes : host::BoxRecorder {
+  void show(const host::BoxRecord& box) override {
+    display_up.push_back(g_ddraw != nullptr);
+    BoxRecorder::show(box);
+  }
+  std::vector<bool> display_up;
+};
 
 // Frames captured, boxes recorded, the display size of the options.
 class DevicesTest : public testing::Test {
@@ -26,7 +37,7 @@ class DevicesTest : public testing::Test {
     g_screen_height = h;
   }
   host::FrameCapture capture;
-  host::BoxRecorder boxes;
+  DeviceBoxes boxes;
 };
 
 TEST(CheckPixelFormat, MeasuresShiftsAndBitsAndRefusesAMaskItCannotMeasure) {
@@ -82,6 +93,7 @@ TEST_F(DevicesTest, TheDisplayStartsInTheOptionsSizeWithABlackScreenAndABackBuff
 TEST_F(DevicesTest, AZeroDisplaySizeFailsWithTheDisplayBoxAfterEverythingIsReleased) {
   for (const auto& size : {std::pair{0, 0}, std::pair{1024, 768}}) {
     boxes.boxes.clear();
+    boxes.display_up.clear();
     screen(size.first, size.second);
     const int cursor = host::cursor_counter();
     EXPECT_FALSE(init_direct3d(nullptr));
@@ -89,7 +101,8 @@ TEST_F(DevicesTest, AZeroDisplaySizeFailsWithTheDisplayBoxAfterEverythingIsRelea
     EXPECT_EQ(boxes.boxes[0].text, "DirectDrawの初期化に失敗しました。");
     EXPECT_EQ(boxes.boxes[0].caption, "error");
     EXPECT_EQ(boxes.boxes[0].flags, host::MB_TOPMOST);
-    EXPECT_EQ(g_ddraw, nullptr) << "release_all ran before the box";
+    EXPECT_FALSE(boxes.display_up[0]) << "release_all ran before the box";
+    EXPECT_EQ(g_ddraw, nullptr);
     EXPECT_EQ(host::cursor_counter(), cursor + 1);
   }
 }
