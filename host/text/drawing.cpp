@@ -137,7 +137,7 @@ std::int32_t set_bk_mode(DeviceContext* dc, std::int32_t mode) { return std::exc
 std::uint32_t set_text_align(DeviceContext* dc, std::uint32_t align) { return std::exchange(dc->align, align); }
 
 bool text_out(DeviceContext* dc, std::int32_t x, std::int32_t y, const char* text, std::int32_t length) {
-  if (!dc || !text || length < 0) return false;
+  if (!dc || !text || length < 0 || !font_of(dc)) return false;  // no font on the machine: no text
   const std::vector<TextChar> chars = read_cp932(text, length);
   std::int32_t width = 0;
   for (const TextChar& c : chars) width += char_advance(font_of(dc), c);
@@ -151,6 +151,7 @@ std::int32_t draw_text(DeviceContext* dc, const char* text, std::int32_t length,
   if (!dc || !text) return 0;
   if (length < 0) length = static_cast<std::int32_t>(std::strlen(text));
   Font* font = font_of(dc);
+  if (!font) return 0;  // no font on the machine: no text
   std::vector<std::vector<TextChar>> lines;
   std::vector<TextChar> paragraph;
   const std::vector<TextChar> chars = read_cp932(text, length);
