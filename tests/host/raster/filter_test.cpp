@@ -55,7 +55,9 @@ void expect_runs_match_pixels(const host::PixelLayout& layout, const Texture& t,
 }
 
 TEST(Filter, RunsOfSamplesMatchThePixelByPixelSample) {
-  const Texture textures[] = {{1, 1, 1}, {2, 2, 2}, {3, 5, 3}, {7, 2, 9}, {64, 64, 64}, {33, 17, 40}, {256, 4, 256}};
+  // Sizes past 16 bits take another path.
+  const Texture textures[] = {{1, 1, 1},    {2, 2, 2},     {3, 5, 3},         {7, 2, 9},   {64, 64, 64},
+                              {33, 17, 40}, {256, 4, 256}, {70000, 2, 70000}, {3, 70000, 4}};
   std::mt19937 rng(11);
   for (const host::PixelLayout& layout : {host::LAYOUT_565, host::LAYOUT_555}) {
     for (const Texture& t : textures) {
