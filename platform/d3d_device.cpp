@@ -12,7 +12,7 @@ namespace {
 // The software devices in the order they are tried when no hardware device was taken.
 constexpr host::DeviceId SOFTWARE_DEVICES[] = {host::DeviceId::Ramp, host::DeviceId::Mmx, host::DeviceId::Rgb};
 
-host::RasterDevice* create_device(host::DeviceId id) { return host::create_raster_device(id).release(); }
+host::RasterDevice* make_raster_device(host::DeviceId id) { return host::create_raster_device(id).release(); }
 
 // Textures are bound by the handle of their surface.
 bool resolve_surface_texture(host::TextureHandle handle, host::TextureView& view) {
@@ -73,10 +73,10 @@ bool init_d3d_device(host::Window*) {
   create_zbuffer(g_device_choice.zbuffer_depth);  // without it the device draws with no depth test
 
   if (g_device_choice.device_guid != 0) {
-    g_d3d_device = create_device(static_cast<host::DeviceId>(g_device_choice.device_guid));
+    g_d3d_device = make_raster_device(static_cast<host::DeviceId>(g_device_choice.device_guid));
   } else {
     for (host::DeviceId id : SOFTWARE_DEVICES)
-      if ((g_d3d_device = create_device(id))) break;
+      if ((g_d3d_device = make_raster_device(id))) break;
   }
   if (!g_d3d_device || !aim_at_back_buffer(*g_d3d_device)) return false;
 

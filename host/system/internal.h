@@ -12,4 +12,11 @@ void post_key_down(std::uint8_t vk);             // queues WM_KEYDOWN for the fo
 void pump_input();                               // lets the input backend post what it has
 void post_window_event(const SDL_Event& e);      // turns SDL's window and key events into messages
 
+struct Window;
+struct Message;
+Window* focused_window();                        // the window keys go to; nullptr when none
+Window* window_from_sdl_id(Uint32 id);           // the game window behind an SDL window id
+void dispatch_window_message(const Message& m);  // calls the procedure of a live window
+void forget_window_messages(Window* w);          // drops the queued messages of a destroyed window
+
 }  // namespace host

@@ -8,10 +8,6 @@
 
 namespace host {
 
-Window* focused_window();                  // window.cpp
-Window* window_from_sdl_id(Uint32 id);     // window.cpp
-void dispatch_window_message(const Message& m);  // window.cpp
-
 namespace {
 
 std::deque<Message> g_queue;

@@ -25,8 +25,6 @@ std::vector<std::unique_ptr<Window>> g_windows;
 int g_cursor_counter = 0;
 }  // namespace
 
-void forget_window_messages(Window* w);  // messages.cpp
-
 bool register_class(const WindowClass& wc) {
   if (wc.name.empty() || !wc.proc || g_classes.count(wc.name)) return false;
   g_classes[wc.name] = wc.proc;

@@ -76,7 +76,7 @@ class Startup : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (host::window_visible(g_hwnd) || g_hwnd) host::destroy_window(g_hwnd);
+    if (g_hwnd) host::destroy_window(g_hwnd);
     host::Message m;
     while (host::peek_message(m)) {
     }
