@@ -48,6 +48,9 @@ void init_game_tables();   // start-up: object pointers none, actor defaults, th
 bool build_sword_table();  // fills g_sword_table; true when "dat/swd.dat" was written whole
 void start_new_game();     // resets every per-game variable, reads the item file and the combo files
 void save_item_data();     // writes g_item_data whole; "書き込み失敗" when it cannot
+// Reads ITEM_FILE over g_item_data as read_item_image does; false, after "読み込み失敗", when
+// the file cannot be opened or read. A short or empty file is no failure.
+bool read_item_file();
 // The read of the item file's bytes: the first `size` of them (at most 96) replace the start of
 // `item`; then a combo slot outside 0-2 and a ring code outside 0-7 become 0, since they index tables.
 void read_item_image(const void* data, std::size_t size, ItemData& item);
