@@ -3,20 +3,23 @@
 #include <algorithm>
 #include <cstring>
 
-#include "front/text_overlay.h"
+#include "front/event_scene.h"
+#include "front/results_scene.h"
 #include "game/actions.h"
 #include "game/actor.h"
+#include "game/camera.h"
 #include "game/effects.h"
 #include "game/game_objects.h"
 #include "game/hud.h"
+#include "game/maps.h"
 #include "game/resources.h"
+#include "game/rooms.h"
 #include "host/files/files.h"
 #include "host/system/system.h"
 #include "platform/scenes.h"
 
 ItemData g_item_data;
 SwordRow g_sword_table[SWORD_TABLE_ROWS];
-std::uint32_t g_game_start_ms = 0;
 
 const char* const ITEM_FILE = "dat/itm.dat";
 const char* const SWORD_FILE = "dat/swd.dat";
@@ -50,12 +53,16 @@ bool write_whole(host::File* file, const void* data, std::size_t size) {
   return host::write_file(file, data, size, &moved) && moved == size;
 }
 
+// The cut-out layer is shown from the start in these rooms (in 27 and 39 it is the closed gate).
+constexpr std::int32_t ROOMS_WITH_CUTOUT[] = {1, 2, 3, 4, 7, 8, 10, 11, 12, 13, 27, 39};
+
 }  // namespace
 
 void init_game_tables() {
   for (OverlayPicture& picture : g_overlay_pictures) picture.surface = nullptr;
-  // TODO(wire): g_walk_faces and g_camera_faces face arrays none
-  // TODO(wire): g_event_frame, g_event_animation, g_event_shadow_frame, g_event_shadow_animation none
+  for (FaceSet* set : {&g_walk_faces, &g_camera_faces}) set->floors = set->walls = set->ceilings = nullptr;
+  g_event_frame = g_event_shadow_frame = nullptr;
+  g_event_animation = g_event_shadow_animation = nullptr;
   for (int k = 0; k < ACTOR_COUNT; ++k) {
     Actor& a = g_actors[k];
     a.frame = nullptr;
@@ -88,7 +95,7 @@ void init_game_tables() {
 
 bool build_sword_table() {
   std::copy(std::begin(SWORD_ROWS), std::end(SWORD_ROWS), g_sword_table);
-  host::File* file = host::open_always(SWORD_FILE);
+  host::File* file = host::open_always(SWORD_FILE, host::Access::WRITE);
   if (!file) return false;
   const bool written = write_whole(file, g_sword_table, sizeof g_sword_table);
   host::close_file(file);
@@ -104,7 +111,7 @@ void read_item_image(const void* data, std::size_t size, ItemData& item) {
 }
 
 bool read_item_file() {
-  host::File* file = host::open_always(ITEM_FILE);
+  host::File* file = host::open_always(ITEM_FILE, host::Access::READ);
   ItemData image{};
   std::size_t moved = 0;
   const bool read = file && host::read_file(file, &image, sizeof image, &moved);
@@ -123,10 +130,11 @@ void start_new_game() {
   Actor& hero = g_actors[0];
   hero.max_hp = hero.hp = START_HP;
   // TODO(wire): g_hit_counter_request = HIT_COUNTER_HIDE
-  // TODO(wire): g_room_cell = g_prev_room_cell = CELL_START
+  g_room_cell = g_prev_room_cell = CELL_START;
   hero.speed = START_SPEED;
   hero.radius = START_RADIUS;
-  // TODO(wire): g_camera.min_distance = 8.0, g_camera.min_height = 3.0
+  g_camera.min_distance = 8.0;
+  g_camera.min_height = 3.0;
   // TODO(wire): clear_pickups() kinds, ids and phases of both pickup slots
   g_first_person = 0;
   g_clear_item_unlocked = 0;
@@ -136,7 +144,8 @@ void start_new_game() {
   // TODO(wire): g_combo_record_state, g_combo_menu_page, g_combo_slot, g_combo_play_state = 0
   // TODO(wire): g_hit_count, g_hit_damage = 0
   // TODO(wire): g_ring_type, g_ring_state = 0
-  // TODO(wire): g_room_states cleared; cutout_shown = 1 in rooms 1-4, 7, 8, 10-13, 27, 39
+  for (RoomState& room : g_room_states) room = RoomState{};
+  for (std::int32_t room : ROOMS_WITH_CUTOUT) g_room_states[room].cutout_shown = 1;
   for (HudQuad& quad : g_hud_quads) quad.visible = 0;
   // TODO(wire): equip_sword(0, 0), equip_sword(1, 1)
 
@@ -150,7 +159,7 @@ void start_new_game() {
 }
 
 void save_item_data() {
-  host::File* file = host::open_always(ITEM_FILE);
+  host::File* file = host::open_always(ITEM_FILE, host::Access::WRITE);
   const bool written = file && write_whole(file, &g_item_data, sizeof g_item_data);
   host::close_file(file);
   if (!written) file_box("書き込み失敗");

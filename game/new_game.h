@@ -39,7 +39,6 @@ constexpr int ITEM_CODE_SPIRAL_KEY = 7;  // ring_items code of the spiral key (i
 
 extern ItemData g_item_data;
 extern SwordRow g_sword_table[SWORD_TABLE_ROWS];
-extern std::uint32_t g_game_start_ms;  // timer reading when the story game started
 
 extern const char* const ITEM_FILE;   // "dat/itm.dat"
 extern const char* const SWORD_FILE;  // "dat/swd.dat"

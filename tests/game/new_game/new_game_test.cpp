@@ -11,13 +11,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "front/text_overlay.h"
+#include "front/results_scene.h"
 #include "game/actor.h"
+#include "game/camera.h"
 #include "game/hud.h"
 #include "game/new_game.h"
+#include "game/rooms.h"
 #include "host/system/system.h"
 
 namespace {
@@ -241,7 +244,20 @@ TEST_F(ItemFile, ANewGameResetsTheHeroAndHidesEveryQuad) {
   g_kill_count = 7;
   g_clear_time_ms = 1234;
   g_game_start_ms = 99;
+  g_room_cell = g_prev_room_cell = 5;
+  for (RoomState& room : g_room_states) room = RoomState{1, 3, {1, 1}, 1};
   start_new_game();
+  EXPECT_EQ(g_room_cell, 78);
+  EXPECT_EQ(g_prev_room_cell, 78);
+  EXPECT_EQ(g_camera.min_distance, 8.0f);
+  EXPECT_EQ(g_camera.min_height, 3.0f);
+  const std::set<int> cut_out = {1, 2, 3, 4, 7, 8, 10, 11, 12, 13, 27, 39};
+  for (int id = 0; id <= ROOM_COUNT; ++id) {
+    SCOPED_TRACE(id);
+    const RoomState& room = g_room_states[id];
+    EXPECT_EQ(room.cutout_shown, cut_out.count(id));
+    EXPECT_EQ(room.times_cleared + room.pickup_taken[0] + room.pickup_taken[1] + room.story_flag, 0);
+  }
   EXPECT_EQ(hero.hp, 100);
   EXPECT_EQ(hero.max_hp, 100);
   EXPECT_EQ(hero.speed, 0.06f);
