@@ -1,0 +1,4 @@
+#include "game/collision.h"
+
+#include "game/actor.h"
+#include "game/maps.h"
