@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "front/results_scene.h"
 #include "game/actor.h"
 #include "game/options.h"
 #include "platform/devices.h"
@@ -19,10 +20,6 @@ const SjisTable<8, 64> g_enemy_names = {
     "ミノタウロス",  // ENEMY_MINOTAUR
     "セドラ",        // ENEMY_HUNTER
 };
-
-std::uint32_t g_clear_time_ms = 0;
-std::int32_t g_kill_count = 0;
-std::int32_t g_clear_item_unlocked = 0;
 
 namespace {
 const SjisTable<2, 32> g_clear_stat_formats = {"クリアタイム %4d'%4d'%4d", "倒した敵の数 %4d"};

@@ -36,10 +36,6 @@ constexpr std::uint32_t TEXT_BLACK = 0x00000000;
 extern host::Font* g_font;                 // the one game font: cell height W/40
 extern const SjisTable<8, 64> g_enemy_names;  // by enemy kind
 
-extern std::uint32_t g_clear_time_ms;      // story start to clear
-extern std::int32_t g_kill_count;          // enemies killed in this game
-extern std::int32_t g_clear_item_unlocked; // 1 when the clear unlocked a reward
-
 void create_game_font();
 void delete_game_font();
 

@@ -134,7 +134,7 @@ void install_object_texture_loader() { host::set_texture_loader(read_object_text
 std::int32_t bitmap_height(const BitmapBlocks& bitmap) { return static_cast<std::int32_t>(le32(&bitmap.header[8])); }
 
 bool read_bitmap_file(const char* path, BitmapBlocks& out) {
-  host::File* file = host::open_always(path);
+  host::File* file = host::open_always(path, host::Access::READ);
   if (!file) return false;
   std::vector<std::uint8_t> file_header;
   bool read = read_block(file, file_header, FILE_HEADER_SIZE);

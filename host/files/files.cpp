@@ -12,8 +12,9 @@ struct File {
   int fd;
 };
 
-File* open_always(const char* path) {
-  const int fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+File* open_always(const char* path, Access access) {
+  const int mode = access == Access::READ ? O_RDONLY : O_WRONLY;
+  const int fd = open(path, mode | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return nullptr;
   return new File{fd};
 }

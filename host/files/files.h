@@ -10,7 +10,11 @@ namespace host {
 
 struct File;  // an open file (opaque)
 
-File* open_always(const char* path);  // read/write; creates the file empty when missing; nullptr on failure
+enum class Access { READ, WRITE };
+
+// Opens for reading only or for writing only; creates the file empty when missing, never
+// truncates; nullptr on failure (so a read-only file opens for READ and not for WRITE).
+File* open_always(const char* path, Access access);
 // Reads up to n bytes at the current position; false on an I/O error. *moved < n is a short read.
 bool read_file(File* f, void* buffer, std::size_t n, std::size_t* moved);
 // Writes n bytes at the current position; false on an I/O error. *moved < n is a short write.

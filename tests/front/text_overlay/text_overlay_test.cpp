@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "front/results_scene.h"
 #include "game/actor.h"
 #include "game/options.h"
 #include "platform/devices.h"

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "host/files/files.h"
+#include "tests/host/files/unprivileged.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ class Files : public ::testing::Test {
 };
 
 TEST_F(Files, OpenAlwaysCreatesAMissingFileEmpty) {
-  host::File* f = host::open_always(path("itm.dat").c_str());
+  host::File* f = host::open_always(path("itm.dat").c_str(), host::Access::READ);
   ASSERT_NE(f, nullptr);
   char buffer[96];
   std::size_t moved = 99;
@@ -35,17 +36,18 @@ TEST_F(Files, OpenAlwaysCreatesAMissingFileEmpty) {
   EXPECT_EQ(moved, 0u);  // reported as a short read, not as an error
   host::close_file(f);
   EXPECT_TRUE(fs::exists(path("itm.dat")));
-  EXPECT_EQ(host::open_always(path("no/such/dir/file").c_str()), nullptr);
+  EXPECT_EQ(host::open_always(path("no/such/dir/file").c_str(), host::Access::READ), nullptr);
+  EXPECT_EQ(host::open_always(path("no/such/dir/file").c_str(), host::Access::WRITE), nullptr);
 }
 
 TEST_F(Files, WritesNeverTruncateAndShortReadsAreReported) {
   write_text("f", "0123456789");
-  host::File* f = host::open_always(path("f").c_str());
+  host::File* f = host::open_always(path("f").c_str(), host::Access::WRITE);
   std::size_t moved = 0;
   EXPECT_TRUE(host::write_file(f, "ab", 2, &moved));
   EXPECT_EQ(moved, 2u);
   host::close_file(f);
-  f = host::open_always(path("f").c_str());
+  f = host::open_always(path("f").c_str(), host::Access::READ);
   EXPECT_EQ(host::file_size(f), 10);
   char buffer[16] = {};
   EXPECT_TRUE(host::read_file(f, buffer, sizeof buffer, &moved));
@@ -61,7 +63,7 @@ TEST_F(Files, AShortWriteIsReportedWithWhatWasWritten) {
   struct rlimit small = old;
   small.rlim_cur = 100;
   setrlimit(RLIMIT_FSIZE, &small);
-  host::File* f = host::open_always(path("big").c_str());
+  host::File* f = host::open_always(path("big").c_str(), host::Access::WRITE);
   char data[256] = {};
   std::size_t moved = 0;
   const bool ok = host::write_file(f, data, sizeof data, &moved);
@@ -70,6 +72,29 @@ TEST_F(Files, AShortWriteIsReportedWithWhatWasWritten) {
   host::close_file(f);
   EXPECT_FALSE(ok);
   EXPECT_EQ(moved, 100u);
+}
+
+// A file the user may read but not write, in a folder the user may not write: reading works,
+// writing fails, and a missing file cannot be created there.
+TEST_F(Files, AReadOnlyFileOpensForReadingAndOnlyItsWriteFails) {
+  write_text("itm.dat", "0123");
+  fs::permissions(path("itm.dat"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  const std::string file = path("itm.dat");
+  const std::string missing = path("combo1");
+  const int code = run_unprivileged([&] {
+    host::File* f = host::open_always(file.c_str(), host::Access::READ);
+    char buffer[8] = {};
+    std::size_t moved = 0;
+    if (!f || !host::read_file(f, buffer, sizeof buffer, &moved) || moved != 4) return 1;
+    host::close_file(f);
+    if (host::open_always(file.c_str(), host::Access::WRITE)) return 2;
+    if (host::open_always(missing.c_str(), host::Access::READ)) return 3;
+    return 0;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(fs::file_size(file), 4u);  // nothing truncated
 }
 
 struct ProfileCase {

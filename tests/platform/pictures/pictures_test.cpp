@@ -9,6 +9,7 @@
 #include "host/display/display.h"
 #include "host/system/system.h"
 #include "platform/devices.h"
+#include "tests/host/files/unprivileged.h"
 
 namespace {
 
@@ -142,6 +143,18 @@ TEST_F(PicturesTest, AMissingPictureFailsWithoutABoxAndLeavesAnEmptyFileBehind) 
   EXPECT_TRUE(boxes.boxes.empty());
   ASSERT_TRUE(std::filesystem::exists("missing"));
   EXPECT_EQ(std::filesystem::file_size("missing"), 0u);
+}
+
+TEST_F(PicturesTest, APictureThePlayerMayOnlyReadLoads) {
+  write("pic", bmp(2, 1, 24, {}, {0, 0, 255, 0, 255, 0, 0, 0}));
+  std::filesystem::permissions("pic", std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                          std::filesystem::perms::others_read);
+  const int code = run_unprivileged([this] {
+    if (!load_bitmap_surface("pic", &surface, false, false)) return 1;
+    return rows_of(surface) == Rows{{0xF800, 0x07E0}} ? 0 : 2;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(boxes.boxes.empty());
 }
 
 TEST_F(PicturesTest, MalformedFilesFailLikeAShortReadWithoutABox) {
