@@ -4,6 +4,7 @@
 
 #include "game/actor.h"
 #include "game/collision.h"
+#include "game/game_objects.h"
 #include "game/maps.h"
 #include "platform/input.h"
 #include "platform/scene_frames.h"
@@ -72,7 +73,7 @@ void update_camera(CameraState* camera, FaceSet* faces) {
     g_camera_target_frame->set_position(hero.frame, {0, static_cast<float>(TARGET_HEIGHT), 0});
   } else {
     for (int i = HEAD_HISTORY_LENGTH - 1; i > 0; --i) g_head_history[i] = g_head_history[i - 1];
-    // TODO(wire): g_hero_head_frame->get_position(hero.frame, g_head_history[0])
+    g_hero_head_frame->get_position(hero.frame, g_head_history[0]);
     float sum = 0;
     for (const D3DVECTOR& head : g_head_history) sum += head.y;
     const float eye = sum * 0.25 + EYE_LIFT;

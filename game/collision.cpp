@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "game/actions.h"
 #include "game/actor.h"
+#include "game/effects.h"
 #include "game/maps.h"
+#include "game/resources.h"
 #include "platform/scene_frames.h"
 #include "platform/sound.h"
-#include "game/resources.h"
 
 namespace {
 
@@ -111,8 +113,8 @@ void update_vertical_motion(Actor* actor) {
   if (y > actor->ground_point.y) return;
 
   if (actor->rise_speed - t * actor->gravity < HARD_LANDING_SPEED) {
-    // TODO(wire): g_effect_slots[EFFECT_DUST + actor->slot].state = EFFECT_STATE_START
-    // TODO(wire): if (actor->action == ACTION_LAUNCHED) play_sound(SOUND_DOWN)
+    g_effect_slots[EFFECT_DUST + actor->slot].state = EFFECT_STATE_START;
+    if (actor->action == ACTION_LAUNCHED) play_sound(SOUND_DOWN);
   }
   actor->position.y = actor->ground_point.y;
   actor->base_height = actor->ground_point.y;

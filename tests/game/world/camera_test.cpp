@@ -6,6 +6,7 @@
 
 #include "game/actor.h"
 #include "game/camera.h"
+#include "game/game_objects.h"
 #include "platform/input.h"
 #include "platform/scenes.h"
 #include "tests/game/world/world_fixtures.h"
@@ -176,6 +177,33 @@ TEST_F(CameraTest, AAndDOrbitItAndSHeldFreezesIt) {
     EXPECT_FLOAT_EQ(g_camera.position[2], c.z);
     EXPECT_NEAR(camera_frame_at().z, c.z, 1e-5);
   }
+}
+
+TEST_F(CameraTest, InFirstPersonTheEyeSitsBehindTheAveragedHeadAndLooksAlongTheHero) {
+  hero().frame->set_orientation(g_scene_frame, {1, 0, 0}, {0, 1, 0});  // facing -x
+  g_hero_head_frame = host::create_frame(hero().frame);
+  g_hero_head_frame->set_position(hero().frame, {0, 1.6f, -0.1f});
+  g_first_person = 1;
+  // A fresh history averages in its zero entries for three ticks.
+  const float eyes[] = {1.6f * 0.25f + 0.1f, 3.2f * 0.25f + 0.1f, 4.8f * 0.25f + 0.1f, 6.4f * 0.25f + 0.1f,
+                        6.4f * 0.25f + 0.1f};
+  for (float eye : eyes) {
+    step();
+    host::Vector at, target;
+    g_camera_frame->get_position(hero().frame, at);
+    g_camera_target_frame->get_position(hero().frame, target);
+    EXPECT_NEAR(at.x, 0, 1e-6);
+    EXPECT_NEAR(at.y, eye, 1e-6);
+    EXPECT_NEAR(at.z, 0.5f, 1e-6);
+    EXPECT_NEAR(target.y, eye, 1e-6);
+    EXPECT_NEAR(target.z, 0, 1e-6);
+  }
+  host::Vector dir, up;
+  g_camera_frame->get_orientation(g_scene_frame, dir, up);
+  EXPECT_NEAR(dir.x, -1, 1e-6);
+  // The follow steps still run on position (held at the least height), only it is not applied.
+  EXPECT_FLOAT_EQ(g_camera.position[1], 3);
+  host::release_and_clear(g_hero_head_frame);
 }
 
 }  // namespace

@@ -4,9 +4,15 @@
 
 #include <cmath>
 
+#include "game/actions.h"
 #include "game/actor.h"
 #include "game/collision.h"
+#include "game/effects.h"
+#include "game/resources.h"
+#include "platform/sound.h"
 #include "tests/game/world/world_fixtures.h"
+#include "tests/platform/sound/audio_seams.h"
+#include "tests/tools/make_data/data_set_fixture.h"
 
 namespace {
 
@@ -141,6 +147,44 @@ TEST_F(CollisionTest, AFlightFollowsItsParabolaAndEndsOnTheGround) {
   update_vertical_motion(&a);
   EXPECT_FLOAT_EQ(a.position.y, 2 - 0.04f * (0.04f * 1.5f) * 0.5);
   EXPECT_FLOAT_EQ(a.air_time, 0.04f);
+}
+
+TEST_F(CollisionTest, AHardLandingRaisesDustAndALaunchedActorIsHeardHittingTheGround) {
+  AudioSeams audio;
+  ASSERT_TRUE(init_sound(nullptr));
+  {
+    InFolder in(test_data_set());
+    ASSERT_EQ(load_wave(g_sound_files[SOUND_DOWN], SOUND_DOWN), WaveLoad::LOADED);
+  }
+  struct Case {
+    float rise_speed;
+    std::int32_t action;
+    bool dust, sound;
+  } cases[] = {
+      {2, ACTION_LAUNCHED, true, true},   // lands at -2.02
+      {2, ACTION_BLOWN_AWAY, true, false},
+      {1.9f, ACTION_LAUNCHED, false, false},  // lands at -1.9
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rise_speed);
+    SCOPED_TRACE(c.action);
+    Actor& a = g_actors[2];
+    a.rise_speed = c.rise_speed;
+    a.action = c.action;
+    for (EffectSlot& e : g_effect_slots) e.state = EFFECT_STATE_IDLE;
+    const std::size_t calls = audio.recorder.calls().size();
+    while (a.rise_speed != 0) update_vertical_motion(&a);
+    for (int i = 0; i < EFFECT_SLOT_COUNT; ++i)
+      EXPECT_EQ(g_effect_slots[i].state, i == EFFECT_DUST + 2 && c.dust ? EFFECT_STATE_START : EFFECT_STATE_IDLE) << i;
+    const std::vector<host::AudioCallRecord> after = audio.recorder.calls();
+    ASSERT_EQ(after.size(), calls + (c.sound ? 1 : 0));
+    if (c.sound) {
+      EXPECT_EQ(after.back().call, host::AudioCall::SOUND_PLAYED);
+      EXPECT_EQ(after.back().object, g_sound_buffers[SOUND_DOWN]);
+    }
+  }
+  for (EffectSlot& e : g_effect_slots) e.state = EFFECT_STATE_IDLE;
+  release_sound();
 }
 
 TEST_F(CollisionTest, ACollisionStepPlacesTheFrameWhereTheActorEndedUp) {
