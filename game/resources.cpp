@@ -1,6 +1,7 @@
 #include "game/resources.h"
 
 #include "front/text_overlay.h"
+#include "game/hud.h"
 #include "game/options.h"
 #include "platform/music.h"
 #include "platform/pictures.h"
@@ -90,7 +91,9 @@ bool load_all_music() {
 void release_game_resources() {
   release_music();
   release_sound();
+  // TODO(wire): free_face_set(&g_walk_faces), free_face_set(&g_camera_faces)
   delete_game_font();
+  // TODO(wire): release_all_pictures()
   for (OverlayPicture& picture : g_overlay_pictures) {
     host::release_surface(picture.surface);
     picture.surface = nullptr;
@@ -100,4 +103,8 @@ void release_game_resources() {
     slot.texture = nullptr;
     slot.handle = 0;
   }
+  release_hud_materials();
+  // TODO(wire): release_event_objects()
+  // TODO(wire): remove_enemy(1), remove_enemy(2), remove_enemy(3)
+  // TODO(wire): release_effects()
 }
