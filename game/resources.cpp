@@ -1,6 +1,7 @@
 #include "game/resources.h"
 
 #include "front/text_overlay.h"
+#include "game/game_objects.h"
 #include "game/hud.h"
 #include "game/options.h"
 #include "platform/music.h"
@@ -105,6 +106,10 @@ void release_game_resources() {
   }
   release_hud_materials();
   // TODO(wire): release_event_objects()
+  release_object_meshes();
+  release_ring_and_hand_frames();
   // TODO(wire): remove_enemy(1), remove_enemy(2), remove_enemy(3)
+  release_hero();
+  release_hero_shadow_model();
   // TODO(wire): release_effects()
 }
