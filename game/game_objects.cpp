@@ -191,7 +191,7 @@ bool load_item_meshes() { return load_mesh_table(g_item_meshes, g_item_mesh_file
 
 bool create_shadow(std::int32_t slot, std::int32_t model) {
   if (g_shadow_type == SHADOW_BLOB) {
-    // TODO(wire): g_effect_slots[EFFECT_SHADOW + slot].state = EFFECT_STATE_START
+    g_effect_slots[EFFECT_SHADOW + slot].state = EFFECT_STATE_START;
     return true;
   }
   if (g_shadow_type != SHADOW_MODEL) return true;

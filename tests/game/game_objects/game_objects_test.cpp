@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/effects.h"
 #include "game/game_objects.h"
 #include "game/hud.h"
 #include "game/new_game.h"
@@ -97,14 +98,16 @@ TEST_F(GameObjects, TheHeroIsMadeWithItsNamedFramesAndASwordInEachHand) {
 }
 
 TEST_F(GameObjects, ShadowModelsAreMadeOnlyWithTheirOptionAndNamedAfterTheHero) {
-  for (const std::int32_t type : {SHADOW_NONE, SHADOW_MODEL}) {
+  for (const std::int32_t type : {SHADOW_NONE, SHADOW_BLOB, SHADOW_MODEL}) {
     SCOPED_TRACE(type);
     g_animation_frame_counter = 0;
     g_shadow_type = type;
+    g_effect_slots[EFFECT_SHADOW].state = EFFECT_STATE_IDLE;
     start_devices(320, 240);
     ASSERT_TRUE(create_game_objects());
     const ShadowModel& shadow = g_shadow_models[0];
-    if (type == SHADOW_NONE) {
+    EXPECT_EQ(g_effect_slots[EFFECT_SHADOW].state, type == SHADOW_BLOB ? EFFECT_STATE_START : EFFECT_STATE_IDLE);
+    if (type != SHADOW_MODEL) {
       EXPECT_EQ(shadow.frame, nullptr);
       EXPECT_EQ(g_left_hand_frame->name(), "AnimationFrame 4");
     } else {
