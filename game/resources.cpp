@@ -1,5 +1,6 @@
 #include "game/resources.h"
 
+#include "front/pictures.h"
 #include "front/text_overlay.h"
 #include "game/options.h"
 #include "platform/music.h"
@@ -91,6 +92,7 @@ void release_game_resources() {
   release_music();
   release_sound();
   delete_game_font();
+  release_all_pictures();
   for (OverlayPicture& picture : g_overlay_pictures) {
     host::release_surface(picture.surface);
     picture.surface = nullptr;
