@@ -1,5 +1,6 @@
 #include "front/results_scene.h"
 
+std::uint32_t g_game_start_ms = 0;
 std::uint32_t g_clear_time_ms = 0;
 std::int32_t g_clear_item_unlocked = 0;
 std::int32_t g_kill_count = 0;

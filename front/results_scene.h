@@ -11,6 +11,7 @@ enum : std::int32_t { PICTURE_RESULTS = 1, RESULTS_PICTURE_COUNT = 2 };
 constexpr std::uint32_t CLEAR_TIME_FOR_THUNDER_MS = 1800000;  // a faster clear grants the thunder magic
 constexpr std::int32_t KILLS_FOR_SWORD = 200;                  // on the hardest difficulty
 
+extern std::uint32_t g_game_start_ms;       // timer at the start of a story game
 extern std::uint32_t g_clear_time_ms;       // story start to clear
 extern std::int32_t g_clear_item_unlocked;  // 1 when the clear unlocked a reward
 extern std::int32_t g_kill_count;           // enemies killed in this game

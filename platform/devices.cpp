@@ -1,5 +1,6 @@
 #include "platform/devices.h"
 
+#include "game/new_game.h"
 #include "game/options.h"
 #include "game/resources.h"
 #include "platform/pictures.h"
@@ -42,7 +43,7 @@ void reset_device_globals() {
   g_d3d_device = nullptr;
   clear_scene_globals();
   g_clear_fx = BlitFx{0};
-  // TODO(game tables): init_game_tables().
+  init_game_tables();
 }
 
 bool init_directdraw(host::Window* window) {

@@ -18,4 +18,5 @@ SceneStep g_scene_table[SCENE_COUNT] = {
     scene_not_built,  // SCENE_RESULTS
 };
 double g_tick_clock = 0.0;
+double g_tick_backlog = 0.0;
 std::int32_t g_first_person = 0;

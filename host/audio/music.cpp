@@ -52,6 +52,7 @@ struct MusicPerformance {
   std::uint32_t queued_repeats = 0;
   std::uint64_t queued_at = 0;
   std::uint64_t fade_from = 0;
+  float full_gain = 0;  // the synthesiser's own gain, which the fade scales
 };
 
 namespace {
@@ -88,9 +89,13 @@ void send(MusicPerformance* p, const MidiEvent& e) {
 }
 
 // A segment becomes the primary one at `frame`: whatever sounded is cut and the
-// synthesiser starts from its reset state, as a fresh piece should.
+// synthesiser starts from its reset state at full gain, as a fresh piece should.
 void start(MusicPerformance* p, MusicSegment* s, std::uint32_t repeats, std::uint64_t frame) {
-  if (p->synth) fluid_synth_system_reset(p->synth);
+  if (p->synth) {
+    fluid_synth_system_reset(p->synth);      // programs, controllers and the reverb's tail
+    fluid_synth_all_sounds_off(p->synth, -1);  // the reset only releases notes: cut them
+    fluid_synth_set_gain(p->synth, p->full_gain);
+  }
   p->primary = Playback{s, repeats, frame, 0};
   record_call(AudioCall::MUSIC_STARTED, s->name, s, frame);
 }
@@ -154,15 +159,18 @@ std::uint64_t next_due(const MusicPerformance* p) {
   return due;
 }
 
-// The old music's ending: a straight fade to silence at the frame the new one starts.
-void apply_fade(const MusicPerformance* p, float* out, std::uint64_t frame, std::size_t frames) {
-  if (!p->queued || p->queued_at <= p->fade_from) return;
+// The old music's ending: a straight fade to silence at the frame the new one starts. It is
+// the synthesiser's gain, so what its reverb and its releasing notes keep of the old music
+// has faded with it; the gain steps once per synthesiser block.
+constexpr std::uint64_t FADE_STEP = 64;
+
+bool fading(const MusicPerformance* p, std::uint64_t frame) {
+  return p->queued && p->queued_at > p->fade_from && frame >= p->fade_from;
+}
+
+void set_fade_gain(MusicPerformance* p, std::uint64_t frame) {
   const float span = static_cast<float>(p->queued_at - p->fade_from);
-  for (std::size_t i = 0; i < frames; ++i) {
-    const float gain = static_cast<float>(p->queued_at - (frame + i)) / span;
-    out[i * 2] *= gain;
-    out[i * 2 + 1] *= gain;
-  }
+  fluid_synth_set_gain(p->synth, p->full_gain * static_cast<float>(p->queued_at - frame) / span);
 }
 
 // Where the primary segment reaches its next measure boundary, or the end of its pass.
@@ -181,11 +189,14 @@ void render_music(MusicPerformance* p, float* out, std::size_t frames, std::uint
   const std::uint64_t end = first + frames;
   for (std::uint64_t frame = first; frame < end;) {
     run_due(p, frame);
-    const std::uint64_t until = std::min(end, next_due(p));
+    std::uint64_t until = std::min(end, next_due(p));
+    if (fading(p, frame)) {
+      set_fade_gain(p, frame);
+      until = std::min(until, frame + FADE_STEP);
+    }
     const int n = static_cast<int>(until - frame);
     const int offset = static_cast<int>(frame - first) * 2;
     fluid_synth_write_float(p->synth, n, out, offset, 2, out, offset + 1, 2);
-    apply_fade(p, out + offset, frame, static_cast<std::size_t>(n));
     frame = until;
   }
 }
@@ -211,6 +222,7 @@ bool init_music_performance(MusicPerformance* p, SoundDevice* d) {
   fluid_settings_setnum(p->settings, "synth.sample-rate", d->rate);
   p->synth = new_fluid_synth(p->settings);
   if (!p->synth) return false;
+  p->full_gain = fluid_synth_get_gain(p->synth);
   DeviceLock lock(d);
   p->device = d;
   d->music = p;

@@ -18,5 +18,6 @@ Window* focused_window();                        // the window keys go to; nullp
 Window* window_from_sdl_id(Uint32 id);           // the game window behind an SDL window id
 void dispatch_window_message(const Message& m);  // calls the procedure of a live window
 void forget_window_messages(Window* w);          // drops the queued messages of a destroyed window
+SDL_Window* box_owner();                         // the shown game window a box stays above; else nullptr
 
 }  // namespace host

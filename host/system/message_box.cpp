@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/system/internal.h"
 #include "host/system/system.h"
 
 namespace host {
@@ -24,8 +25,8 @@ class SdlBoxes : public MessageBoxBackend {
     const unsigned icon = box.flags & 0xF0u;
     if (icon == MB_ICONERROR) kind = SDL_MESSAGEBOX_ERROR;
     if (icon == MB_ICONWARNING) kind = SDL_MESSAGEBOX_WARNING;
-    // Blocks until the player closes it; with no owner window, as the game's boxes are.
-    SDL_ShowSimpleMessageBox(kind, box.caption.c_str(), box.text.c_str(), nullptr);
+    // Blocks until the player closes it.
+    SDL_ShowSimpleMessageBox(kind, box.caption.c_str(), box.text.c_str(), box_owner());
   }
 };
 
@@ -34,6 +35,14 @@ MessageBoxBackend* g_boxes = &g_sdl_boxes;
 bool g_echo = true;
 
 }  // namespace
+
+// The game's boxes are top-most: over the full-screen window a box without an owner may open
+// behind it, so while the window is shown the box is made its transient, which the window
+// manager keeps above it.
+SDL_Window* box_owner() {
+  Window* w = focused_window();
+  return window_visible(w) ? sdl_window(w) : nullptr;
+}
 
 void set_message_boxes(MessageBoxBackend* boxes) { g_boxes = boxes ? boxes : &g_sdl_boxes; }
 void set_box_echo(bool on) { g_echo = on; }

@@ -170,6 +170,30 @@ TEST_F(MusicTest, TheOldSongFadesOutAndIsCutWhereTheNewOneStarts) {
   EXPECT_LT(loudness(out_, MEASURE + 3 * SECOND / 2, MEASURE + 2 * SECOND), 1.0);
 }
 
+// A new song that opens with a second of rest shows what the old one leaves behind; the old
+// chord has sounded long enough for its reverb to stand still before the change is asked for.
+TEST_F(MusicTest, TheOldSongFallsSteadilyAndIsSilentFromTheBoundaryOn) {
+  constexpr std::uint64_t ASKED = MEASURE + 30000, BOUNDARY = 2 * MEASURE;
+  host::MusicSegment* old_song = load(held_chord(7680));
+  host::MusicSegment* quiet_start = load(one_note_song(960, 480, 1920));
+  host::play_segment_now(performance_, old_song);
+  render_to(ASKED);
+  host::play_segment_at_measure(performance_, quiet_start);
+  render_to(BOUNDARY + 2 * SECOND);
+  // Quarter-second windows, so the chord's own beating does not count as a rise.
+  const std::uint64_t quarter = SECOND / 4;
+  double previous = loudness(out_, ASKED, ASKED + quarter);
+  EXPECT_GT(previous, 100.0);
+  for (std::uint64_t at = ASKED + quarter; at + quarter <= BOUNDARY; at += quarter) {
+    const double level = loudness(out_, at, at + quarter);
+    EXPECT_LT(level, previous) << "window at frame " << at;
+    previous = level;
+  }
+  for (std::uint64_t at = BOUNDARY, window = SECOND / 20; at < BOUNDARY + SECOND; at += window)
+    EXPECT_LT(loudness(out_, at, at + window), 1.0) << "window at frame " << at;
+  EXPECT_GT(loudness(out_, BOUNDARY + SECOND, BOUNDARY + SECOND + SECOND / 10), 100.0);  // the new song's note
+}
+
 TEST_F(MusicTest, AHandOverWithNothingPlayingStartsAtOnceAndASongCanFollowItself) {
   host::MusicSegment* s = load(held_chord(7680));
   render_to(1000);

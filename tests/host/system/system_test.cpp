@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "host/system/internal.h"
 #include "host/system/system.h"
 
 namespace {
@@ -113,8 +114,10 @@ TEST(WindowMessages, KeysCloseAndQuitArriveInOrder) {
   host::Window* w = host::create_window("TEST", "t", 640, 480);
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(host::create_window("NONE", "t", 640, 480), nullptr);
+  EXPECT_EQ(host::box_owner(), nullptr);  // a box before the window shows has no owner
   host::show_window(w, host::SW_SHOWNORMAL);
   EXPECT_TRUE(host::window_visible(w));
+  EXPECT_EQ(host::box_owner(), host::sdl_window(w));  // over the full-screen game, a box is its transient
 
   host::ScriptedInput input;
   host::set_input(&input);
@@ -138,6 +141,7 @@ TEST(WindowMessages, KeysCloseAndQuitArriveInOrder) {
   EXPECT_EQ(taken, (std::vector<std::uint32_t>{host::WM_KEYDOWN, host::WM_CLOSE, host::WM_QUIT}));
   EXPECT_EQ(g_seen.messages, (std::vector<std::uint32_t>{host::WM_KEYDOWN, host::WM_CLOSE, host::WM_DESTROY}));
   EXPECT_FALSE(host::window_visible(w));  // destroyed by the default close handling
+  EXPECT_EQ(host::box_owner(), nullptr);
   host::set_input(nullptr);
   host::unregister_class("TEST");
 }

@@ -1,0 +1,1 @@
+#include "game/enemy_attacks.h"

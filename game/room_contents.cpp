@@ -1,0 +1,1 @@
+#include "game/room_contents.h"

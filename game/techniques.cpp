@@ -1,0 +1,3 @@
+#include "game/techniques.h"
+
+std::int32_t g_technique_step;
