@@ -2,6 +2,7 @@
 
 #include "front/ending_scene.h"
 #include "front/game_over_scene.h"
+#include "front/results_scene.h"
 
 namespace {
 // Stands in for a scene whose code is not in the game yet: shows nothing, goes on.
@@ -15,7 +16,7 @@ SceneStep g_scene_table[SCENE_COUNT] = {
     scene_not_built,  // SCENE_EVENT
     game_over_scene,  // SCENE_GAME_OVER
     ending_scene,     // SCENE_ENDING
-    scene_not_built,  // SCENE_RESULTS
+    results_scene,    // SCENE_RESULTS
 };
 double g_tick_clock = 0.0;
 double g_tick_backlog = 0.0;

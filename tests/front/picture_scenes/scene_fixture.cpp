@@ -138,16 +138,19 @@ std::vector<std::uint16_t> SceneTest::canvas_pixels() const {
   return out;
 }
 
-std::vector<std::string> SceneTest::sounds_played() const {
+std::vector<std::string> SceneTest::sounds_played(std::size_t from) const {
   std::vector<std::string> out;
-  for (const host::AudioCallRecord& r : audio.calls())
-    if (r.call == host::AudioCall::SOUND_PLAYED) out.push_back(r.name);
+  const std::vector<host::AudioCallRecord> calls = audio.calls();
+  for (std::size_t i = from; i < calls.size(); ++i)
+    if (calls[i].call == host::AudioCall::SOUND_PLAYED) out.push_back(calls[i].name);
   return out;
 }
 
-std::vector<std::string> SceneTest::music_calls() const {
+std::vector<std::string> SceneTest::music_calls(std::size_t from) const {
   std::vector<std::string> out;
-  for (const host::AudioCallRecord& r : audio.calls()) {
+  const std::vector<host::AudioCallRecord> calls = audio.calls();
+  for (std::size_t i = from; i < calls.size(); ++i) {
+    const host::AudioCallRecord& r = calls[i];
     if (r.call == host::AudioCall::MUSIC_PLAYED_NOW) out.push_back("now " + r.name);
     if (r.call == host::AudioCall::MUSIC_QUEUED) out.push_back("queued " + r.name);
     if (r.call == host::AudioCall::MUSIC_STOPPED) out.push_back("stopped " + r.name);

@@ -47,8 +47,10 @@ class SceneTest : public testing::Test {
   // every sound and piece of music loaded as the start-up loads them.
   void use_data_set();
   std::vector<std::uint16_t> canvas_pixels() const;  // the canvas surface, row after row
-  std::vector<std::string> sounds_played() const;     // file names, in order
-  std::vector<std::string> music_calls() const;       // "now midi/x.mid", "queued ...", "stopped ..."
+  // From the recorded call `from` on: the sounds' file names, and the music calls as "now
+  // midi/x.mid", "queued ..." and "stopped ...", in order.
+  std::vector<std::string> sounds_played(std::size_t from = 0) const;
+  std::vector<std::string> music_calls(std::size_t from = 0) const;
 
   host::FakeClock clock{1000};
   CountedInput input;
