@@ -1,5 +1,6 @@
 #include "game/resources.h"
 
+#include "front/pictures.h"
 #include "front/text_overlay.h"
 #include "game/game_objects.h"
 #include "game/hud.h"
@@ -94,7 +95,7 @@ void release_game_resources() {
   release_sound();
   // TODO(wire): free_face_set(&g_walk_faces), free_face_set(&g_camera_faces)
   delete_game_font();
-  // TODO(wire): release_all_pictures()
+  release_all_pictures();
   for (OverlayPicture& picture : g_overlay_pictures) {
     host::release_surface(picture.surface);
     picture.surface = nullptr;
