@@ -1,6 +1,7 @@
 #include "game/resources.h"
 
 #include "front/text_overlay.h"
+#include "game/effects.h"
 #include "game/options.h"
 #include "platform/music.h"
 #include "platform/pictures.h"
@@ -100,4 +101,5 @@ void release_game_resources() {
     slot.texture = nullptr;
     slot.handle = 0;
   }
+  release_effects();
 }
