@@ -2,6 +2,7 @@
 
 #include "front/pictures.h"
 #include "front/text_overlay.h"
+#include "game/effects.h"
 #include "game/game_objects.h"
 #include "game/hud.h"
 #include "game/options.h"
@@ -112,5 +113,5 @@ void release_game_resources() {
   // TODO(wire): remove_enemy(1), remove_enemy(2), remove_enemy(3)
   release_hero();
   release_hero_shadow_model();
-  // TODO(wire): release_effects()
+  release_effects();
 }
