@@ -1,5 +1,6 @@
 #include "game/resources.h"
 
+#include "front/event_scene.h"
 #include "front/pictures.h"
 #include "front/text_overlay.h"
 #include "game/effects.h"
@@ -107,7 +108,7 @@ void release_game_resources() {
     slot.handle = 0;
   }
   release_hud_materials();
-  // TODO(wire): release_event_objects()
+  release_event_objects();
   release_object_meshes();
   release_ring_and_hand_frames();
   // TODO(wire): remove_enemy(1), remove_enemy(2), remove_enemy(3)
