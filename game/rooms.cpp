@@ -9,6 +9,7 @@
 #include "game/collision.h"
 #include "game/combo_playback.h"
 #include "game/effects.h"
+#include "game/enemies.h"
 #include "game/game_scene.h"
 #include "game/maps.h"
 #include "game/new_game.h"
@@ -382,9 +383,7 @@ void choose_room_music() {
 }
 
 void clear_room() {
-  for (int id = EFFECT_HIT_SPARK; id < EFFECT_DAMAGE_NUMBER; ++id) g_effect_slots[id].state = EFFECT_STATE_DONE;
-  for (int id = EFFECT_SWORD_TRAIL; id < EFFECT_SLOT_COUNT; ++id) g_effect_slots[id].state = EFFECT_STATE_DONE;
-  // TODO(wire): update_effects()
-  // TODO(wire): remove_enemy(slot) for enemy slots 1, 2 and 3
+  finish_transient_effects();
+  for (int slot = 1; slot < ACTOR_COUNT; ++slot) remove_enemy(slot);
   // TODO(wire): clear_pickups()
 }

@@ -17,6 +17,7 @@
 #include "game/resources.h"
 #include "game/rooms.h"
 #include "platform/input.h"
+#include "platform/devices.h"
 #include "platform/music.h"
 #include "platform/sound.h"
 #include "platform/scenes.h"
@@ -42,15 +43,20 @@ std::vector<const void*> queued(const AudioSeams& audio) {
   return segments;
 }
 
+// The 3D devices and the scene's frames as the start-up makes them, the resident effects built,
+// and four actors under the stage, the hero active.
 class RoomsTest : public testing::Test {
  protected:
   void SetUp() override {
-    live_before_ = host::live_object_count();
-    g_scene_frame = host::create_frame(nullptr);
-    g_stage_frame = host::create_frame(g_scene_frame);
-    g_camera_target_frame = host::create_frame(g_scene_frame);
-    g_camera_frame = host::create_frame(g_scene_frame);
+    g_screen_width = 320;
+    g_screen_height = 240;
+    reset_device_globals();
+    g_back_buffer = host::create_surface(320, 240, host::FORMAT_565, host::SurfaceKind::BACK_BUFFER);
+    ASSERT_TRUE(check_pixel_format(g_back_buffer));
+    ASSERT_TRUE(init_d3d_device(nullptr));
+    ASSERT_TRUE(init_scene_graph());
     g_cutout_frame = host::create_frame(g_stage_frame);
+    for (EffectSlot& e : g_effect_slots) e = {};
     for (int i = 0; i < ACTOR_COUNT; ++i) {
       g_actors[i] = {};
       g_actors[i].slot = i;
@@ -61,6 +67,7 @@ class RoomsTest : public testing::Test {
     }
     hero().active = 1;
     hero().anim_set = host::create_animation_set();
+    ASSERT_TRUE(create_resident_effects());
     for (RoomState& r : g_room_states) r = {};
     g_item_data = {};
     g_game_state = GAME_PLAY;
@@ -71,17 +78,19 @@ class RoomsTest : public testing::Test {
     g_camera.min_height = 3;
   }
   void TearDown() override {
-    empty_face_set(g_walk_faces);
-    empty_face_set(g_camera_faces);
-    host::release_and_clear(hero().anim_set);
     for (Actor& a : g_actors) {
+      if (a.frame != nullptr && a.frame->get_parent() != nullptr) a.frame->get_parent()->delete_child(a.frame);
       host::release_and_clear(a.frame);
+      host::release_and_clear(a.anim_set);
       a = {};
     }
-    release_scene_layers();
-    release_scene_root();
+    release_all();
+    EXPECT_EQ(host::live_object_count(), 0);
+    EXPECT_EQ(g_walk_faces.floors, nullptr);
+    EXPECT_EQ(g_walk_faces.walls, nullptr);
+    EXPECT_EQ(g_camera_faces.floors, nullptr);
+    g_walk_faces = g_camera_faces = {};
     for (RoomState& r : g_room_states) r = {};
-    for (EffectSlot& e : g_effect_slots) e.state = EFFECT_STATE_IDLE;
     g_item_data = {};
     g_game_state = GAME_PLAY;
     g_scene = SCENE_TITLE;
@@ -90,7 +99,7 @@ class RoomsTest : public testing::Test {
     g_pickup_phases[0] = g_pickup_phases[1] = 0;
     g_room_cell = g_prev_room_cell = 0;
     g_camera = {};
-    EXPECT_EQ(host::live_object_count(), live_before_);
+    g_screen_width = g_screen_height = 0;
   }
   static Actor& hero() { return g_actors[0]; }
   static void stand(Actor& a, D3DVECTOR at) {
@@ -102,7 +111,6 @@ class RoomsTest : public testing::Test {
     frame->get_position(g_scene_frame, at);
     return at;
   }
-  int live_before_ = 0;
 };
 
 TEST_F(RoomsTest, CrossingAnEdgeLeadsIntoTheNeighbourOrIsAWall) {
@@ -217,7 +225,7 @@ TEST_F(RoomsTest, TheTowerGateHoldsEveryoneUntilTheSpiralKeyOpensIt) {
   stand(hero(), {-15.5f, 0, 0});
   check_room_exit();  // open: the way west
   EXPECT_EQ(g_room_grid[g_room_cell], 49);
-  release_sound();
+  release_sound();  // while its seams stand
 }
 
 TEST_F(RoomsTest, TheCemeteryGateOpensOnceTheCemeteryIsClearedOftenEnough) {
@@ -294,17 +302,18 @@ TEST_F(RoomsTest, TheAreaMusicStartsWhenTheAreaChanges) {
   const std::size_t calls = queued(audio).size();
   choose_room_music();
   EXPECT_EQ(queued(audio).size(), calls);
-  release_music();
+  release_music();  // while its seams stand
   release_sound();
 }
 
-TEST_F(RoomsTest, ClearingARoomFinishesOnlyTheTransientEffects) {
-  for (EffectSlot& e : g_effect_slots) e.state = 7;
+TEST_F(RoomsTest, ClearingARoomTakesItsEnemiesDown) {
+  for (int slot = 1; slot < ACTOR_COUNT; ++slot) g_actors[slot].active = 1;
   clear_room();
-  for (int id = 0; id < EFFECT_SLOT_COUNT; ++id) {
-    const bool kept = id < EFFECT_HIT_SPARK || (id >= EFFECT_DAMAGE_NUMBER && id < EFFECT_SWORD_TRAIL);
-    EXPECT_EQ(g_effect_slots[id].state, kept ? 7 : EFFECT_STATE_DONE) << id;
+  for (int slot = 1; slot < ACTOR_COUNT; ++slot) {
+    EXPECT_EQ(g_actors[slot].active, 0);
+    EXPECT_EQ(g_actors[slot].frame, nullptr);
   }
+  EXPECT_EQ(g_actors[0].active, 1);
 }
 
 // Room entry on the stand-in data set's maps.
@@ -313,7 +322,8 @@ class RoomEntryTest : public RoomsTest {
   void SetUp() override {
     RoomsTest::SetUp();
     g_light_map = 0;
-    host::release_and_clear(g_cutout_frame);  // the map frames bring their own
+    g_stage_frame->delete_child(g_cutout_frame);  // the map frames bring their own
+    host::release_and_clear(g_cutout_frame);
     ASSERT_TRUE(create_map_frames());
     entries_before_ = g_room_entry_count;
   }
