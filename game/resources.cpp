@@ -5,6 +5,7 @@
 #include "game/effects.h"
 #include "game/game_objects.h"
 #include "game/hud.h"
+#include "game/maps.h"
 #include "game/options.h"
 #include "platform/music.h"
 #include "platform/pictures.h"
@@ -94,7 +95,8 @@ bool load_all_music() {
 void release_game_resources() {
   release_music();
   release_sound();
-  // TODO(wire): free_face_set(&g_walk_faces), free_face_set(&g_camera_faces)
+  free_face_set(&g_walk_faces);
+  free_face_set(&g_camera_faces);
   delete_game_font();
   release_all_pictures();
   for (OverlayPicture& picture : g_overlay_pictures) {
