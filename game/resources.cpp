@@ -1,6 +1,8 @@
 #include "game/resources.h"
 
+#include "front/pictures.h"
 #include "front/text_overlay.h"
+#include "game/effects.h"
 #include "game/game_objects.h"
 #include "game/hud.h"
 #include "game/options.h"
@@ -94,7 +96,7 @@ void release_game_resources() {
   release_sound();
   // TODO(wire): free_face_set(&g_walk_faces), free_face_set(&g_camera_faces)
   delete_game_font();
-  // TODO(wire): release_all_pictures()
+  release_all_pictures();
   for (OverlayPicture& picture : g_overlay_pictures) {
     host::release_surface(picture.surface);
     picture.surface = nullptr;
@@ -111,5 +113,5 @@ void release_game_resources() {
   // TODO(wire): remove_enemy(1), remove_enemy(2), remove_enemy(3)
   release_hero();
   release_hero_shadow_model();
-  // TODO(wire): release_effects()
+  release_effects();
 }
