@@ -26,7 +26,11 @@ class Drive : public ::testing::Test {
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("kq_drive_" + std::to_string(getpid()) + "_" +
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
+    fs::create_directories(dir_ / "dat");
+    // the stand-in data set, its files linked, at 320 x 240
+    for (const char* sub : {"pic", "wave", "midi", "obj"})
+      fs::create_directory_symlink(fs::path(KQ_DATA_SET) / sub, dir_ / sub);
+    std::ofstream(dir_ / "dat" / "opt.dat") << "[option]\nscreen=0\nsound=1\n";
   }
   void TearDown() override { fs::remove_all(dir_); }
   fs::path dir_;
