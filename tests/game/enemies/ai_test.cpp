@@ -12,14 +12,6 @@ using AiTest = EnemyWorld;
 
 constexpr int NO_DRAW = -1;
 
-// A seed whose first draw modulo 20 is r.
-std::uint32_t seed_drawing(int r) {
-  for (std::uint32_t seed = 1;; ++seed) {
-    host::srand(seed);
-    if (host::rand() % 20 == r) return seed;
-  }
-}
-
 struct ThinkCase {
   const char* name;
   std::int32_t kind;
