@@ -3,6 +3,7 @@
 #include "front/pictures.h"
 #include "front/text_overlay.h"
 #include "game/effects.h"
+#include "game/enemies.h"
 #include "game/game_objects.h"
 #include "game/hud.h"
 #include "game/maps.h"
@@ -112,7 +113,7 @@ void release_game_resources() {
   // TODO(wire): release_event_objects()
   release_object_meshes();
   release_ring_and_hand_frames();
-  // TODO(wire): remove_enemy(1), remove_enemy(2), remove_enemy(3)
+  for (int slot = ENEMY_SLOT_FIRST; slot <= ENEMY_SLOT_LAST; ++slot) remove_enemy(slot);
   release_hero();
   release_hero_shadow_model();
   release_effects();
