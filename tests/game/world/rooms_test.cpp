@@ -321,6 +321,7 @@ class RoomEntryTest : public RoomsTest {
  protected:
   void SetUp() override {
     RoomsTest::SetUp();
+    install_object_texture_loader();  // the maps' textures, on the pixel format measured above
     g_light_map = 0;
     g_stage_frame->delete_child(g_cutout_frame);  // the map frames bring their own
     host::release_and_clear(g_cutout_frame);
@@ -341,8 +342,11 @@ class RoomEntryTest : public RoomsTest {
     hero().frame->get_orientation(g_scene_frame, dir, up);
     return dir;
   }
+  void TearDown() override {
+    host::set_texture_loader({});
+    RoomsTest::TearDown();
+  }
   InFolder in_{test_data_set()};
-  SceneTextures textures_;
   int entries_before_ = 0;
 };
 
