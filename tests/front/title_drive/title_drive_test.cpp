@@ -171,4 +171,13 @@ TEST_F(TitleDrive, AMissingTitlePictureEndsTheGameWithItsBox) {
   EXPECT_EQ(out.find("UNTIL"), std::string::npos) << out;
 }
 
+TEST_F(TitleDrive, AStartWhoseGameObjectsCannotBeMadeEndsTheGameWithItsBox) {
+  fs::remove(dir_ / "game" / "obj");
+  const std::string out = drive("0 X\n", 15000);
+  EXPECT_NE(out.find("BOX\t警告\tシーンの作成に失敗しました。\n"), std::string::npos) << out;
+  EXPECT_TRUE(out.ends_with("\nEXIT 0\n")) << out;
+  EXPECT_EQ(out.find("UNTIL"), std::string::npos) << out;
+  EXPECT_EQ(traced(out, "SCENE"), std::vector<std::string>{"TITLE"});
+}
+
 }  // namespace
