@@ -87,6 +87,14 @@ class EnemyWorld : public testing::Test {
     }
   }
 
+  // A seed whose first draw modulo 20 is r.
+  static std::uint32_t seed_drawing(int r) {
+    for (std::uint32_t seed = 1;; ++seed) {
+      host::srand(seed);
+      if (host::rand() % 20 == r) return seed;
+    }
+  }
+
   InFolder in_{test_data_set()};
   SceneTextures textures_;
   int objects_before_ = 0;
