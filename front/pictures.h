@@ -63,9 +63,13 @@ bool run_picture_frame(std::uint32_t* last_frame_ms, const PicturePhase* phases,
 // A full record: the surface keyed on its top-left pixel, the rectangles and the pixel copy.
 // A loaded record is skipped. False after the "Failed to ReadBmp" box.
 bool load_full_picture(std::int32_t id, const char* path);
+// Only the surface, keyed on its top-left pixel, which must be width x height; marked loaded.
+bool load_picture_surface(std::int32_t id, const char* path, std::int32_t width, std::int32_t height);
+bool fail_picture_load(std::int32_t id);    // releases the record, shows "Failed to ReadBmp"; false
 void release_pictures(std::int32_t count);  // records 0 up to count
 void release_all_pictures();                // all 20; safe again and again
 void draw_canvas();                         // the canvas stretched over the whole back buffer
+bool choice_button_held();                  // X, Z, S or C in the hero's input word (held, not only new)
 
 std::uint32_t min3(std::uint32_t a, std::uint32_t b, std::uint32_t c);
 

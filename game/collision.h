@@ -21,3 +21,12 @@ D3DVECTOR* subtract_vectors(D3DVECTOR* out, const D3DVECTOR* a, const D3DVECTOR*
 D3DVECTOR* cross_vectors(D3DVECTOR* out, const D3DVECTOR* a, const D3DVECTOR* b);     // a × b
 
 void separate_actors();  // pushes every overlapping pair of active actors apart
+
+// The wall slide and floor search that the actors and the follow camera share. The slide pushes
+// position to `reach` in front of each wall it moves into (a standing point moves into every
+// wall), testing the projected point lifted by `lift`; the list is scanned at most twice.
+void slide_out_of_walls(D3DVECTOR& position, const D3DVECTOR& prev_position, const FaceSet& faces,
+                        double reach, double lift);
+// The height of the highest floor plane under (x, z) at most `reach` above y, the first of equal
+// gaps; false when no floor qualifies.
+bool find_floor_under(const FaceSet& faces, const D3DVECTOR& position, double reach, float& height);

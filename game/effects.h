@@ -31,35 +31,33 @@ extern EffectSlot g_effect_slots[EFFECT_SLOT_COUNT];
 
 // Effect ids: the first id of each family. Per actor: + actor slot (0 the hero, 1 to 3 the
 // enemies); per hand: + 0 the right hand (X), + 1 the left (Z); per row: + row.
-enum : std::int32_t {
-  EFFECT_SHADOW = 0,             // 0-3, per actor, resident
-  EFFECT_HIT_SPARK = 4,          // 4-7, per actor
-  EFFECT_DUST = 8,               // 8-11, per actor
-  EFFECT_CHARGE_AURA = 12,       // resident aura row 0: the hero's charge and technique flash
-  EFFECT_BOSS_AURA = 13,         // resident aura row 1: the knight's; rows 2 and 3 (14, 15) never show
-  EFFECT_DAMAGE_NUMBER = 16,     // 16-35: 16 + 4 k + actor, k 0 to 4, resident; the state holds the damage
-  EFFECT_SWORD_TRAIL = 36,       // 36-37, per hand, resident
-  EFFECT_INVINCIBLE_AURA = 38,   // 38-41, per actor, active actors only
-  EFFECT_STUN_RING = 42,         // 42-45, per actor, active actors only
-  EFFECT_BLUE_IMPACT = 46,
-  EFFECT_HEART_THROUGH = 47,
-  EFFECT_HOLY_WIND = 48,
-  EFFECT_BURST = 49,             // 49-52, per actor, active actors only
-  EFFECT_ICE_TROUBLE = 53,
-  EFFECT_FREEZE = 54,            // 54-57, per actor, active actors only
-  EFFECT_BLADE_SMOKE = 58,       // 58-59, per hand
-  EFFECT_FIRE_STREAM = 60,       // 60-63, per actor
-  EFFECT_FIRE_PILLAR = 64,
-  EFFECT_CLIMB_LIGHT = 65,       // 65-68, per row
-  EFFECT_BLOW_LIGHT = 69,        // 69-72, per row
-  EFFECT_JUDGE_LIGHT = 73,
-  EFFECT_BREATH = 74,            // 74-77, per actor
-  EFFECT_HEAL_SPARKLES = 78,     // 78-81, per actor
-  EFFECT_ICE_CRYSTALS = 82,      // 82-85, per row
-  EFFECT_WHIRLWIND = 86,         // 86-89, per actor
-  EFFECT_BLADE_LIGHT = 90,       // 90-91, per hand
-  EFFECT_BLADE_BOMB = 92,        // 92-93, per hand; 94-99 are never used
-};
+constexpr std::int32_t EFFECT_SHADOW = 0;           // 0-3, per actor, resident
+constexpr std::int32_t EFFECT_HIT_SPARK = 4;        // 4-7, per actor
+constexpr std::int32_t EFFECT_DUST = 8;             // 8-11, per actor
+constexpr std::int32_t EFFECT_CHARGE_AURA = 12;     // resident aura row 0: the hero's charge and technique flash
+constexpr std::int32_t EFFECT_BOSS_AURA = 13;       // resident aura row 1: the knight's; rows 2 and 3 (14, 15) never show
+constexpr std::int32_t EFFECT_DAMAGE_NUMBER = 16;   // 16-35: 16 + 4 k + actor, k 0 to 4, resident; the state holds the damage
+constexpr std::int32_t EFFECT_SWORD_TRAIL = 36;     // 36-37, per hand, resident
+constexpr std::int32_t EFFECT_INVINCIBLE_AURA = 38;  // 38-41, per actor, active actors only
+constexpr std::int32_t EFFECT_STUN_RING = 42;       // 42-45, per actor, active actors only
+constexpr std::int32_t EFFECT_BLUE_IMPACT = 46;
+constexpr std::int32_t EFFECT_HEART_THROUGH = 47;
+constexpr std::int32_t EFFECT_HOLY_WIND = 48;
+constexpr std::int32_t EFFECT_BURST = 49;           // 49-52, per actor, active actors only
+constexpr std::int32_t EFFECT_ICE_TROUBLE = 53;
+constexpr std::int32_t EFFECT_FREEZE = 54;          // 54-57, per actor, active actors only
+constexpr std::int32_t EFFECT_BLADE_SMOKE = 58;     // 58-59, per hand
+constexpr std::int32_t EFFECT_FIRE_STREAM = 60;     // 60-63, per actor
+constexpr std::int32_t EFFECT_FIRE_PILLAR = 64;
+constexpr std::int32_t EFFECT_CLIMB_LIGHT = 65;     // 65-68, per row
+constexpr std::int32_t EFFECT_BLOW_LIGHT = 69;      // 69-72, per row
+constexpr std::int32_t EFFECT_JUDGE_LIGHT = 73;
+constexpr std::int32_t EFFECT_BREATH = 74;          // 74-77, per actor
+constexpr std::int32_t EFFECT_HEAL_SPARKLES = 78;   // 78-81, per actor
+constexpr std::int32_t EFFECT_ICE_CRYSTALS = 82;    // 82-85, per row
+constexpr std::int32_t EFFECT_WHIRLWIND = 86;       // 86-89, per actor
+constexpr std::int32_t EFFECT_BLADE_LIGHT = 90;     // 90-91, per hand
+constexpr std::int32_t EFFECT_BLADE_BOMB = 92;      // 92-93, per hand; 94-99 are never used
 constexpr int DAMAGE_NUMBERS_PER_ACTOR = 5;
 
 // Runs every effect's state machine once (not the shadows: game_tick runs update_shadow).

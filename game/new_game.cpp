@@ -3,15 +3,22 @@
 #include <algorithm>
 #include <cstring>
 
+#include "front/combo_files.h"
+#include "front/combo_menu.h"
 #include "front/event_scene.h"
+#include "front/item_ring.h"
 #include "front/results_scene.h"
 #include "game/actions.h"
 #include "game/actor.h"
 #include "game/camera.h"
+#include "game/combo_playback.h"
 #include "game/effects.h"
 #include "game/game_objects.h"
+#include "game/hits.h"
 #include "game/hud.h"
 #include "game/maps.h"
+#include "game/pickups.h"
+#include "game/render_pass.h"
 #include "game/resources.h"
 #include "game/rooms.h"
 #include "host/files/files.h"
@@ -30,7 +37,6 @@ constexpr std::int32_t START_HP = 100;
 constexpr float START_SPEED = 0.06f;
 constexpr float START_RADIUS = 0.8f;
 constexpr float START_GRAVITY = 1.5f;
-constexpr std::int32_t COMBO_SLOT_COUNT = 3;
 constexpr std::int32_t LAST_ITEM_CODE = 7;
 
 // length, slash, thrust, right technique, left technique, their start times, element
@@ -129,21 +135,26 @@ void start_new_game() {
   // TODO(wire): reset_item_ring()
   Actor& hero = g_actors[0];
   hero.max_hp = hero.hp = START_HP;
-  // TODO(wire): g_hit_counter_request = HIT_COUNTER_HIDE
+  g_hit_counter_request = HIT_COUNTER_HIDE;
   g_room_cell = g_prev_room_cell = CELL_START;
   hero.speed = START_SPEED;
   hero.radius = START_RADIUS;
   g_camera.min_distance = 8.0;
   g_camera.min_height = 3.0;
-  // TODO(wire): clear_pickups() kinds, ids and phases of both pickup slots
+  for (int k = 0; k < PICKUP_COUNT; ++k) g_pickup_kinds[k] = g_pickup_ids[k] = g_pickup_phases[k] = 0;
   g_first_person = 0;
   g_clear_item_unlocked = 0;
   g_clear_time_ms = 0;
   g_game_start_ms = 0;
   g_kill_count = 0;
-  // TODO(wire): g_combo_record_state, g_combo_menu_page, g_combo_slot, g_combo_play_state = 0
-  // TODO(wire): g_hit_count, g_hit_damage = 0
-  // TODO(wire): g_ring_type, g_ring_state = 0
+  g_combo_record_state = 0;
+  g_combo_menu_page = 0;
+  g_combo_slot = 0;
+  g_combo_play_state = 0;
+  g_hit_count = 0;
+  g_hit_damage = 0;
+  g_ring_type = 0;
+  g_ring_state = 0;
   for (RoomState& room : g_room_states) room = RoomState{};
   for (std::int32_t room : ROOMS_WITH_CUTOUT) g_room_states[room].cutout_shown = 1;
   for (HudQuad& quad : g_hud_quads) quad.visible = 0;
@@ -154,7 +165,7 @@ void start_new_game() {
   g_item_data.left_sword = 1;
   for (std::int32_t& code : g_item_data.ring_items)
     if (code == ITEM_CODE_SPIRAL_KEY) code = 0;  // a saved key never carries into a new game
-  // TODO(wire): g_combo_slot = g_item_data.combo_slot
+  g_combo_slot = g_item_data.combo_slot;
   // TODO(wire): read_combo_files()
 }
 

@@ -1,6 +1,12 @@
 #include "game/resources.h"
 
+#include "front/pictures.h"
 #include "front/text_overlay.h"
+#include "game/effects.h"
+#include "game/enemies.h"
+#include "game/game_objects.h"
+#include "game/hud.h"
+#include "game/maps.h"
 #include "game/options.h"
 #include "platform/music.h"
 #include "platform/pictures.h"
@@ -90,7 +96,10 @@ bool load_all_music() {
 void release_game_resources() {
   release_music();
   release_sound();
+  free_face_set(&g_walk_faces);
+  free_face_set(&g_camera_faces);
   delete_game_font();
+  release_all_pictures();
   for (OverlayPicture& picture : g_overlay_pictures) {
     host::release_surface(picture.surface);
     picture.surface = nullptr;
@@ -100,4 +109,12 @@ void release_game_resources() {
     slot.texture = nullptr;
     slot.handle = 0;
   }
+  release_hud_materials();
+  // TODO(wire): release_event_objects()
+  release_object_meshes();
+  release_ring_and_hand_frames();
+  for (int slot = ENEMY_SLOT_FIRST; slot <= ENEMY_SLOT_LAST; ++slot) remove_enemy(slot);
+  release_hero();
+  release_hero_shadow_model();
+  release_effects();
 }

@@ -177,6 +177,7 @@ bool fill_surface_from_bitmap(host::Surface* surface, const BitmapBlocks& bitmap
     const std::uint16_t top_left = px.row(0)[0];
     host::unlock_surface(surface);
     host::set_color_key(surface, top_left, top_left);
+    host::set_decal_transparency(surface, true, top_left);  // a keyed texture skips its key colour when drawn
   }
   return true;
 }

@@ -1,5 +1,10 @@
 #include "platform/scenes.h"
 
+#include "front/ending_scene.h"
+#include "front/game_over_scene.h"
+#include "front/results_scene.h"
+#include "front/title_scene.h"
+
 namespace {
 // Stands in for a scene whose code is not in the game yet: shows nothing, goes on.
 bool scene_not_built() { return true; }
@@ -7,12 +12,12 @@ bool scene_not_built() { return true; }
 
 std::int32_t g_scene = SCENE_TITLE;
 SceneStep g_scene_table[SCENE_COUNT] = {
-    scene_not_built,  // SCENE_TITLE
+    title_scene,      // SCENE_TITLE
     scene_not_built,  // SCENE_GAME
     scene_not_built,  // SCENE_EVENT
-    scene_not_built,  // SCENE_GAME_OVER
-    scene_not_built,  // SCENE_ENDING
-    scene_not_built,  // SCENE_RESULTS
+    game_over_scene,  // SCENE_GAME_OVER
+    ending_scene,     // SCENE_ENDING
+    results_scene,    // SCENE_RESULTS
 };
 double g_tick_clock = 0.0;
 double g_tick_backlog = 0.0;

@@ -161,18 +161,7 @@ class GameFrame {
   }
 
   ~GameFrame() {
-    EffectSlot& slot = g_effect_slots[EFFECT_SLOT];
-    // As an effect is destroyed: each element frame leaves the slot frame and goes, freeing its
-    // strip's copy, before the element array is freed.
-    for (int i = 0; i < slot.element_count; ++i) {
-      g_d3d_device->release_material(slot.elements[i].material);
-      slot.frame->delete_child(slot.elements[i].frame);
-      host::release_and_clear(slot.elements[i].frame);
-    }
-    delete[] slot.elements;
-    g_scene_frame->delete_child(slot.frame);
-    host::release_and_clear(slot.frame);
-    slot = {};
+    destroy_effect(EFFECT_SLOT);
     for (int t : {TEXTURE_GLOW, TEXTURE_HUD, TEXTURE_SHADOW}) {
       host::release_surface(g_textures[t].texture);
       g_textures[t] = {};

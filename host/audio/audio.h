@@ -69,6 +69,7 @@ class AudioRecorder {
  public:
   void add(AudioCallRecord record);
   std::vector<AudioCallRecord> calls() const;  // a copy: the audio thread may be adding
+  std::vector<AudioCallRecord> calls_from(std::size_t first) const;  // those after the first `first`
  private:
   mutable std::mutex mutex_;
   std::vector<AudioCallRecord> calls_;

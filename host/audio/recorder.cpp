@@ -16,6 +16,12 @@ std::vector<AudioCallRecord> AudioRecorder::calls() const {
   return calls_;
 }
 
+std::vector<AudioCallRecord> AudioRecorder::calls_from(std::size_t first) const {
+  std::lock_guard lock(mutex_);
+  if (first >= calls_.size()) return {};
+  return {calls_.begin() + static_cast<std::ptrdiff_t>(first), calls_.end()};
+}
+
 void set_audio_recorder(AudioRecorder* recorder) { g_recorder = recorder; }
 
 void record_call(AudioCall call, const std::string& name, const void* object, std::uint64_t frame) {

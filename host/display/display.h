@@ -27,10 +27,11 @@ struct PresentBackend {
 };
 
 // Keeps every presented frame's count and the last frame; with a folder, also writes each frame
-// there as "frame_000001.bmp", "frame_000002.bmp", ... (16-bit bit-field BMPs).
+// there as "frame_000001.bmp", "frame_000002.bmp", ... (16-bit bit-field BMPs), or only every
+// `every`th one (frame_000010.bmp, frame_000020.bmp, ... for 10: the numbers count every frame).
 class FrameCapture : public PresentBackend {
  public:
-  explicit FrameCapture(std::string folder = "") : folder_(std::move(folder)) {}
+  explicit FrameCapture(std::string folder = "", int every = 1) : folder_(std::move(folder)), every_(every) {}
   bool open(Window* window, std::int32_t width, std::int32_t height, const PixelFormat& format) override;
   void show(const SurfacePixels& frame) override;
   void close() override {}
@@ -41,6 +42,7 @@ class FrameCapture : public PresentBackend {
   std::uint16_t pixel(std::int32_t x, std::int32_t y) const { return last_[y * width_ + x]; }
  private:
   std::string folder_;
+  int every_;
   int frames_ = 0;
   std::int32_t width_ = 0, height_ = 0;
   std::vector<std::uint16_t> last_;

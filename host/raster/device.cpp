@@ -166,6 +166,13 @@ bool RasterDevice::set_material(MaterialHandle h, const EmissiveMaterial& m) {
   return true;
 }
 
+bool RasterDevice::get_material(MaterialHandle h, EmissiveMaterial& out) const {
+  const DeviceState& s = *state_;
+  if (h == 0 || h > s.materials.size() || !s.material_live[h - 1]) return false;
+  out = s.materials[h - 1];
+  return true;
+}
+
 void RasterDevice::release_material(MaterialHandle h) {
   DeviceState& s = *state_;
   if (h == 0 || h > s.materials.size()) return;

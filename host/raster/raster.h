@@ -139,6 +139,7 @@ class RasterDevice {
 
   MaterialHandle create_material(const EmissiveMaterial& m);            // never 0
   bool set_material(MaterialHandle h, const EmissiveMaterial& m);        // false for an unknown handle
+  bool get_material(MaterialHandle h, EmissiveMaterial& out) const;      // false for an unknown handle
   void release_material(MaterialHandle h);
   void set_current_material(MaterialHandle h);                   // lights untransformed vertices
 

@@ -8,8 +8,11 @@
 
 namespace host {
 
-std::uint8_t vk_from_scancode(SDL_Scancode sc) {
-  if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return static_cast<std::uint8_t>('A' + (sc - SDL_SCANCODE_A));
+std::uint8_t vk_from_key(SDL_Scancode sc, SDL_Keycode key) {
+  // A letter key is named by the letter it types in the active layout; a letter position
+  // that types no letter there has no code.
+  if (key >= SDLK_a && key <= SDLK_z) return static_cast<std::uint8_t>('A' + (key - SDLK_a));
+  if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return 0;
   if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return static_cast<std::uint8_t>('1' + (sc - SDL_SCANCODE_1));
   if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return static_cast<std::uint8_t>(VK_F1 + (sc - SDL_SCANCODE_F1));
   switch (sc) {
@@ -45,7 +48,8 @@ class SdlInput : public InputBackend {
     if (!keys) return;
     for (int sc = 0; sc < count; ++sc) {
       if (!keys[sc]) continue;
-      const std::uint8_t vk = vk_from_scancode(static_cast<SDL_Scancode>(sc));
+      const auto code = static_cast<SDL_Scancode>(sc);
+      const std::uint8_t vk = vk_from_key(code, SDL_GetKeyFromScancode(code));
       if (vk) table[vk] = KEY_DOWN_BIT;
     }
   }

@@ -7,7 +7,9 @@
 
 namespace host {
 
-std::uint8_t vk_from_scancode(SDL_Scancode sc);  // 0 for keys the game has no code for
+// The virtual-key code of a key at position `sc` that types `key` in the active layout: letters
+// by the layout, digits, arrows, ESC, F1 and the rest by position; 0 for keys with no code.
+std::uint8_t vk_from_key(SDL_Scancode sc, SDL_Keycode key);
 void post_key_down(std::uint8_t vk);             // queues WM_KEYDOWN for the focused window
 void pump_input();                               // lets the input backend post what it has
 void post_window_event(const SDL_Event& e);      // turns SDL's window and key events into messages

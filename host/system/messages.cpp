@@ -43,7 +43,7 @@ void post_key_down(std::uint8_t vk) {
 void post_window_event(const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN:
-      post_message(window_from_sdl_id(e.key.windowID), WM_KEYDOWN, vk_from_scancode(e.key.keysym.scancode), 0);
+      post_message(window_from_sdl_id(e.key.windowID), WM_KEYDOWN, vk_from_key(e.key.keysym.scancode, e.key.keysym.sym), 0);
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) post_close(window_from_sdl_id(e.window.windowID));

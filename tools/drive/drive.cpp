@@ -1,7 +1,8 @@
-// Runs the real game headless in a folder, on the fake clock, with scripted keys;
-// prints every message box and the exit code. For end-to-end tests and bug hunts.
+// Runs the real game headless in a folder, on the fake clock, with scripted keys; prints every
+// message box and the exit code, and on request the sounds and music, the scenes, the rooms
+// entered and the events started. For end-to-end tests and bug hunts.
 //
-//   drive [--keys FILE] [--until-ms N] [--frames DIR] [--seed S] GAME_DIR
+//   drive [--keys FILE] [--until-ms N] [--frames DIR] [--every N] [--seed S] [--sounds] [--trace] GAME_DIR
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,12 +10,15 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "host/audio/audio.h"
 #include "host/display/display.h"
 #include "host/system/system.h"
 #include "platform/devices.h"
 #include "platform/winmain.h"
 #include "tools/drive/key_script.h"
+#include "tools/drive/trace.h"
 
 namespace {
 
@@ -24,10 +28,15 @@ struct Options {
   std::string game_dir;
   long long until_ms = -1;
   long long seed = -1;
+  long long every = 1;
+  bool sounds = false;
+  bool trace = false;
 };
 
 [[noreturn]] void usage(const char* why) {
-  std::fprintf(stderr, "drive: %s\nusage: drive [--keys FILE] [--until-ms N] [--frames DIR] [--seed S] GAME_DIR\n",
+  std::fprintf(stderr,
+               "drive: %s\nusage: drive [--keys FILE] [--until-ms N] [--frames DIR] [--every N] [--seed S] "
+               "[--sounds] [--trace] GAME_DIR\n",
                why);
   std::exit(2);
 }
@@ -48,10 +57,14 @@ Options parse_arguments(int argc, char** argv) {
     else if (arg == "--until-ms" && has_value) o.until_ms = number_argument(argv[++i]);
     else if (arg == "--frames" && has_value) o.frames_dir = argv[++i];
     else if (arg == "--seed" && has_value) o.seed = number_argument(argv[++i]);
+    else if (arg == "--every" && has_value) o.every = number_argument(argv[++i]);
+    else if (arg == "--sounds") o.sounds = true;
+    else if (arg == "--trace") o.trace = true;
     else if (!arg.empty() && arg[0] != '-' && o.game_dir.empty()) o.game_dir = arg;
     else usage(("unexpected argument " + arg).c_str());
   }
   if (o.game_dir.empty()) usage("no game folder");
+  if (o.every < 1 || o.every > 0x7FFFFFFF) usage("--every takes a number from 1 to 2147483647");
   return o;
 }
 
@@ -63,14 +76,15 @@ class PrintedBoxes : public host::MessageBoxBackend {
   }
 };
 
-// Holds the keys the script names for the fake clock's current millisecond, and
-// ends the run once the clock reaches the time limit.
+// Holds the keys the script names for the fake clock's current millisecond, follows the trace
+// between main-loop passes, and ends the run once the clock reaches the time limit.
 class ScriptedKeys : public host::ScriptedInput {
  public:
-  ScriptedKeys(host::FakeClock& clock, std::vector<KeyScriptLine> script, long long until_ms)
-      : clock_(clock), script_(std::move(script)), until_ms_(until_ms) {}
+  ScriptedKeys(MixingClock& clock, std::vector<KeyScriptLine> script, long long until_ms, Trace& trace)
+      : clock_(clock), script_(std::move(script)), until_ms_(until_ms), trace_(trace) {}
 
   void pump() override {
+    trace_.poll();
     hold_only(keys_at(script_, clock_.peek()));
     if (until_ms_ >= 0 && clock_.peek() >= until_ms_ && !stopped_) {
       stopped_ = true;
@@ -84,9 +98,10 @@ class ScriptedKeys : public host::ScriptedInput {
   bool stopped() const { return stopped_; }
 
  private:
-  host::FakeClock& clock_;
+  MixingClock& clock_;
   std::vector<KeyScriptLine> script_;
   long long until_ms_;
+  Trace& trace_;
   bool stopped_ = false;
 };
 
@@ -112,12 +127,17 @@ int main(int argc, char** argv) {
   if (chdir(options.game_dir.c_str()) != 0) usage(("cannot enter " + options.game_dir).c_str());
 
   setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  host::FakeClock clock(0);
-  ScriptedKeys keys(clock, std::move(script), options.until_ms);
+  constexpr int AUDIO_RATE = 48000;
+  host::OfflineAudio audio(AUDIO_RATE);  // mixed on the fake clock, never by SDL's audio thread
+  host::AudioRecorder recorder;
+  MixingClock clock(audio, AUDIO_RATE);
+  Trace trace(options.sounds, options.trace, clock, recorder, stdout);
+  ScriptedKeys keys(clock, std::move(script), options.until_ms, trace);
   PrintedBoxes boxes;
-  host::FrameCapture frames(options.frames_dir);  // no window: every frame is only captured
+  host::FrameCapture frames(options.frames_dir, static_cast<int>(options.every));  // no window: only captured
   host::set_present_backend(&frames);
+  host::set_audio_output(&audio);
+  host::set_audio_recorder(&recorder);
   host::set_clock(&clock);
   host::set_input(&keys);
   host::set_message_boxes(&boxes);
@@ -130,6 +150,7 @@ int main(int argc, char** argv) {
     std::printf("UNTIL %lld\n", options.until_ms);
     release_all();  // the time limit is not one of the game's own ends
   }
+  trace.poll();
   std::printf("EXIT %d\n", code);
   return 0;
 }

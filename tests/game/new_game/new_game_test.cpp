@@ -16,10 +16,16 @@
 #include <vector>
 
 #include "front/results_scene.h"
+#include "front/combo_files.h"
+#include "front/combo_menu.h"
+#include "front/item_ring.h"
 #include "game/actor.h"
 #include "game/camera.h"
+#include "game/combo_playback.h"
+#include "game/hits.h"
 #include "game/hud.h"
 #include "game/new_game.h"
+#include "game/pickups.h"
 #include "game/rooms.h"
 #include "host/system/system.h"
 
@@ -163,6 +169,7 @@ TEST_F(ItemFile, SavedThenReadGivesEveryFieldBackButTheHandsAndTheKeys) {
   expected.left_sword = 1;
   expected.ring_items[3] = expected.ring_items[5] = 0;  // the keys; the other slots stay where they were
   EXPECT_EQ(image_of(g_item_data), image_of(expected));
+  EXPECT_EQ(g_combo_slot, 2);
   EXPECT_TRUE(boxes_.boxes.empty());
 }
 
@@ -245,8 +252,16 @@ TEST_F(ItemFile, ANewGameResetsTheHeroAndHidesEveryQuad) {
   g_clear_time_ms = 1234;
   g_game_start_ms = 99;
   g_room_cell = g_prev_room_cell = 5;
+  g_hit_counter_request = 1;
+  g_hit_count = g_hit_damage = g_ring_type = g_ring_state = g_combo_menu_page = 3;
+  g_combo_play_state = g_combo_record_state = 2;
+  g_pickup_kinds[1] = g_pickup_ids[1] = g_pickup_phases[1] = 1;
   for (RoomState& room : g_room_states) room = RoomState{1, 3, {1, 1}, 1};
   start_new_game();
+  EXPECT_EQ(g_hit_counter_request, 100) << "the counter hides at the next picture";
+  EXPECT_EQ(g_hit_count + g_hit_damage + g_ring_type + g_ring_state + g_combo_menu_page, 0);
+  EXPECT_EQ(g_combo_play_state + g_combo_record_state, 0);
+  EXPECT_EQ(g_pickup_kinds[1] + g_pickup_ids[1] + g_pickup_phases[1], 0);
   EXPECT_EQ(g_room_cell, 78);
   EXPECT_EQ(g_prev_room_cell, 78);
   EXPECT_EQ(g_camera.min_distance, 8.0f);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "host/system/system.h"
 
@@ -93,6 +96,25 @@ TEST_F(DisplayTest, ACaptureWithAFolderWritesEveryFrameAsABmp) {
   EXPECT_TRUE(std::filesystem::exists(folder / "frame_000002.bmp"));
   host::release_surface(primary);
   host::restore_display_mode(display);  // before the backend goes
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(DisplayTest, ACaptureOfEveryThirdFrameKeepsCountingEveryFrame) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kq_display_every";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  host::FrameCapture to_files(folder.string(), 3);
+  host::set_present_backend(&to_files);
+  ASSERT_TRUE(host::set_display_mode(display, 320, 240, 16));
+  host::Surface* primary = host::create_primary_surface(display);
+  for (int i = 0; i < 7; ++i) host::fill_rect(primary, nullptr, 0xFFFF);  // after the first, black frame
+  std::vector<std::string> written;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) written.push_back(entry.path().filename());
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(to_files.frames(), 8);
+  EXPECT_EQ(written, (std::vector<std::string>{"frame_000003.bmp", "frame_000006.bmp"}));
+  host::release_surface(primary);
+  host::restore_display_mode(display);
   std::filesystem::remove_all(folder);
 }
 

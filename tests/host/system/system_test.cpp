@@ -146,6 +146,32 @@ TEST(WindowMessages, KeysCloseAndQuitArriveInOrder) {
   host::unregister_class("TEST");
 }
 
+// Positions and the keys they type on US, French (AZERTY) and German (QWERTZ) layouts.
+TEST(Keyboard, LettersFollowTheLayoutAndTheOtherKeysTheirPosition) {
+  const struct {
+    const char* what;
+    SDL_Scancode position;
+    SDL_Keycode typed;
+    std::uint8_t vk;
+  } cases[] = {
+      {"US X", SDL_SCANCODE_X, SDLK_x, 'X'},
+      {"AZERTY: the key left of S types A", SDL_SCANCODE_Q, SDLK_a, 'A'},
+      {"AZERTY: the key above it types Z", SDL_SCANCODE_W, SDLK_z, 'Z'},
+      {"AZERTY: the US A position types Q", SDL_SCANCODE_A, SDLK_q, 'Q'},
+      {"AZERTY: M sits right of L", SDL_SCANCODE_SEMICOLON, SDLK_m, 'M'},
+      {"AZERTY: the US M position types a comma", SDL_SCANCODE_M, SDLK_COMMA, 0},
+      {"AZERTY: the digit row types symbols and stays digits", SDL_SCANCODE_1, SDLK_AMPERSAND, '1'},
+      {"AZERTY 0 types a-grave", SDL_SCANCODE_0, 0xE0, '0'},
+      {"QWERTZ: the US Y position types Z", SDL_SCANCODE_Y, SDLK_z, 'Z'},
+      {"QWERTZ: the US Z position types Y", SDL_SCANCODE_Z, SDLK_y, 'Y'},
+      {"arrows by position", SDL_SCANCODE_LEFT, SDLK_LEFT, host::VK_LEFT},
+      {"ESC", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, host::VK_ESCAPE},
+      {"F1", SDL_SCANCODE_F1, SDLK_F1, host::VK_F1},
+      {"a key the game has no code for", SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(host::vk_from_key(c.position, c.typed), c.vk) << c.what;
+}
+
 TEST(Keyboard, ScriptedTableHasTheHighBitWhileDown) {
   host::ScriptedInput input;
   host::set_input(&input);

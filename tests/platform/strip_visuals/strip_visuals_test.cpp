@@ -45,16 +45,8 @@ class Strips : public ::testing::Test {
   }
 
   void TearDown() override {
-    EffectSlot& slot = g_effect_slots[SLOT];
-    for (int i = 0; i < slot.element_count; ++i) {
-      g_d3d_device->release_material(slot.elements[i].material);
-      if (slot.elements[i].frame) slot.frame->delete_child(slot.elements[i].frame);
-      host::release_and_clear(slot.elements[i].frame);
-    }
-    delete[] slot.elements;
-    g_scene_frame->delete_child(slot.frame);
-    host::release_and_clear(slot.frame);
-    slot = {};
+    destroy_effect(SLOT);
+    g_effect_slots[SLOT] = {};
     host::release_surface(g_textures[TEXTURE].texture);
     g_textures[TEXTURE] = {};
     release_all();

@@ -1,0 +1,64 @@
+#include "effect_fixture.h"
+#include "game/effect_numbers.h"
+
+namespace {
+
+using EffectNumbers = Effects;
+
+struct Columns {
+  int value;
+  float units, tens, hundreds;  // the u of each digit's vertex 0; 0 when hidden
+};
+
+TEST_F(EffectNumbers, DigitColumnsByValue) {
+  const Columns cases[] = {{7, 0.7f, 0, 0}, {42, 0.2f, 0.4f, 0}, {365, 0.5f, 0.6f, 0.3f}, {1230, 0, 0.3f, 0.2f}};
+  for (const Columns& c : cases) {
+    SCOPED_TRACE(c.value);
+    start_damage_number(1, c.value);
+    tick();
+    const EffectSlot& s = slot(damage_number_id(1, 0));
+    const float u[3] = {c.units, c.tens, c.hundreds};
+    for (int d = 0; d < 3; ++d) {
+      const D3DVERTEX* v = s.elements[d].strip.vertices;
+      EXPECT_FLOAT_EQ(v[0].tu, u[d]);
+      EXPECT_FLOAT_EQ(v[1].tu, u[d]);
+      EXPECT_FLOAT_EQ(v[2].tu, u[d] == 0 && d > 0 && c.value < (d == 1 ? 10 : 100) ? 0 : u[d] + 0.1f);
+    }
+    slot(damage_number_id(1, 0)).state = 0;
+    slot(damage_number_id(1, 0)).elements[0].life = 0;
+  }
+}
+
+TEST_F(EffectNumbers, ANumberRisesForTwentyFourTicksAndASixthHitShowsNone) {
+  g_camera_frame->set_position(g_scene_frame, {0, 1, -8});  // level with the number: it rises straight up
+  for (int hit = 1; hit <= 6; ++hit) start_damage_number(2, hit);
+  for (int k = 0; k < DAMAGE_NUMBERS_PER_ACTOR; ++k) EXPECT_EQ(slot(damage_number_id(2, k)).state, k + 1);
+  tick();
+  const EffectSlot& s = slot(damage_number_id(2, 0));
+  const float start_y = scene_position(s.frame).y;
+  EXPECT_NEAR(start_y, 1.0 + 0.2 - 0.3 * 0.06, 1e-5);
+  for (int t = 2; t <= 24; ++t) tick();
+  EXPECT_EQ(s.state, 1);
+  EXPECT_GT(scene_position(s.frame).y, start_y);
+  tick();
+  EXPECT_EQ(s.state, 0);
+  EXPECT_EQ(s.elements[0].life, 0);
+  EXPECT_FLOAT_EQ(scene_position(s.frame).y, 100);
+}
+
+// A removed enemy's frame is released and cleared: its numbers park above the scene instead.
+TEST_F(EffectNumbers, NumbersOfARemovedActorEndWithoutItsFrame) {
+  start_damage_number(3, 12);
+  tick();
+  g_stage_frame->delete_child(g_actors[3].frame);
+  host::release_and_clear(g_actors[3].frame);
+  --baseline_;
+  g_actors[3].active = 0;
+  tick();
+  const EffectSlot& s = slot(damage_number_id(3, 0));
+  EXPECT_EQ(s.state, 0);
+  EXPECT_EQ(s.elements[0].life, 0);
+  EXPECT_FLOAT_EQ(scene_position(s.frame).y, 100);
+}
+
+}  // namespace

@@ -1,0 +1,1 @@
+#include "tests/game/enemies/world_fixture.h"
