@@ -603,7 +603,7 @@ void end_script(std::int32_t n) {
       g_scene = SCENE_GAME;
       g_game_state = GAME_FADE_IN;
       g_room_cell = g_prev_room_cell = e.next;
-      // TODO(wire): enter_room()
+      enter_room();
       break;
     case Handover::SAME_ROOM: play_on_in_same_room(e); break;
     case Handover::NEXT_EVENT:

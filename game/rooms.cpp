@@ -268,7 +268,10 @@ void enter_room() {
   load_map(room - 1);
 
   if (first_entry_event(room) >= 0) {
-    // TODO(wire): g_scene = SCENE_EVENT; start_event(first_entry_event(room)); g_technique_step = 0; return;
+    g_scene = SCENE_EVENT;
+    start_event(first_entry_event(room));
+    g_technique_step = 0;
+    return;
   }
 
   place_hero_and_camera();

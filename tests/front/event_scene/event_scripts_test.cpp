@@ -220,14 +220,14 @@ TEST_F(EventScripts, EachEndingHandsTheWorldOnAndSetsItsStoryFlagFirst) {
     std::int32_t event;
     std::int32_t scene, game_state, cell;  // cell -1: not set
     int story_room;
-    const char* music;  // asked for at the next measure; nullptr: none
+    const char* music;  // the last asked for at the next measure; nullptr: none
     std::int32_t next_event;  // -1: none
   } endings[] = {
       {EVENT_OPENING, SCENE_GAME, GAME_FADE_IN, 68, 0, "midi/town.mid", -1},
       {EVENT_HUNTER_MEETING, SCENE_GAME, GAME_FADE_IN, 35, 46, "midi/boss.mid", -1},
       {EVENT_HUNTER_RETREAT, SCENE_GAME, GAME_FADE_IN, -1, 46, "midi/garden.mid", -1},
       {EVENT_MINOTAUR, SCENE_GAME, GAME_FADE_IN, 15, 44, "midi/mino.mid", -1},
-      {EVENT_KNIGHT_MEETING, SCENE_GAME, GAME_FADE_IN, 1, 43, nullptr, -1},
+      {EVENT_KNIGHT_MEETING, SCENE_GAME, GAME_FADE_IN, 1, 43, "midi/last.mid", -1},  // the room's own
       {EVENT_KNIGHT_RESOLVE, SCENE_EVENT, -1, -1, 44, nullptr, EVENT_HERO_FALLS},
       {EVENT_HERO_FALLS, SCENE_EVENT, -1, -1, 44, nullptr, EVENT_FALLEN_HERO},
       {EVENT_FALLEN_HERO, SCENE_ENDING, -1, -1, 44, nullptr, -1},
@@ -247,6 +247,7 @@ TEST_F(EventScripts, EachEndingHandsTheWorldOnAndSetsItsStoryFlagFirst) {
     for (int i = 0; i < 100; ++i) step_event(e.event);  // under way
     clock.advance(1000);
     const std::size_t before = calls_so_far();
+    const std::int32_t entries = g_room_entry_count;
     // Straight to its last cut, as a skip would.
     const std::int32_t last_cuts[EVENT_COUNT] = {29, 20, 4, 3, 29, 6, 3, 2, 6, 24};
     g_event_cuts[e.event] = last_cuts[e.event];
@@ -257,12 +258,20 @@ TEST_F(EventScripts, EachEndingHandsTheWorldOnAndSetsItsStoryFlagFirst) {
     }
     if (e.cell >= 0) {
       EXPECT_EQ(std::make_tuple(g_room_cell, g_prev_room_cell), std::make_tuple(e.cell, e.cell));
+      EXPECT_EQ(g_room_entry_count, entries + 1);  // and its story event does not start again
+    } else {
+      EXPECT_EQ(g_room_entry_count, entries);
     }
     for (int room = 1; room <= ROOM_COUNT; ++room) EXPECT_EQ(g_room_states[room].story_flag, room == e.story_room) << room;
     std::vector<std::string> music;
     for (const auto& c : calls_since(before))
       if (c.call == host::AudioCall::MUSIC_QUEUED) music.push_back(c.name);
-    EXPECT_EQ(music, e.music ? std::vector<std::string>{e.music} : std::vector<std::string>{});
+    if (e.music) {
+      ASSERT_FALSE(music.empty());
+      EXPECT_EQ(music.back(), e.music);
+    } else {
+      EXPECT_TRUE(music.empty());
+    }
     EXPECT_EQ(g_event_time, 0.0f);
     EXPECT_EQ(g_event_cuts[e.event], 0);
     EXPECT_EQ(g_event_cut_frames[e.event], 0);
@@ -274,6 +283,8 @@ TEST_F(EventScripts, EachEndingHandsTheWorldOnAndSetsItsStoryFlagFirst) {
     } else {
       EXPECT_EQ(g_event_frame, nullptr);
       EXPECT_EQ(g_event_shadow_frame, nullptr);
+    }
+    if (e.next_event < 0 && e.cell < 0) {  // a room entry sets its own map and camera
       host::Vector map, target;
       g_map_frame->get_position(g_scene_frame, map);
       g_camera_target_frame->get_position(g_scene_frame, target);
@@ -294,6 +305,30 @@ TEST_F(EventScripts, EachEndingHandsTheWorldOnAndSetsItsStoryFlagFirst) {
     SetUp();
   }
   host::set_clock(nullptr);
+}
+
+// Rooms 46, 44 and 43 play their events on the first entry, and only once a game.
+TEST_F(EventScripts, FirstEntriesIntoTheStoryRoomsPlayTheirEventsOnce) {
+  const struct {
+    std::int32_t cell, room, event;
+  } rooms[] = {{35, 46, EVENT_HUNTER_MEETING}, {15, 44, EVENT_MINOTAUR}, {1, 43, EVENT_KNIGHT_MEETING}};
+  for (const auto& r : rooms) {
+    SCOPED_TRACE(r.room);
+    start_world();
+    g_scene = SCENE_GAME;
+    g_room_cell = g_prev_room_cell = r.cell;
+    enter_room();
+    EXPECT_EQ(g_scene, SCENE_EVENT);
+    EXPECT_EQ(g_event_id, r.event);
+    ASSERT_GT(play_to_the_end(r.event, INPUT_X), 0);  // the minotaur's cannot be skipped: it plays out
+    EXPECT_EQ(g_scene, SCENE_GAME);
+    EXPECT_EQ(g_room_states[r.room].story_flag, 1);
+    enter_room();
+    EXPECT_EQ(g_scene, SCENE_GAME);
+    EXPECT_EQ(g_event_frame, nullptr);
+    TearDown();
+    SetUp();
+  }
 }
 
 // The two events that hand back to the game in the same room finish the transient effects: the

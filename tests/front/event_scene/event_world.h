@@ -30,9 +30,6 @@
 class EventWorld : public GameWorld {
  protected:
   void TearDown() override {
-    // TODO(wire): release_game_resources frees the collision faces once it calls free_face_set
-    free_face_set(&g_walk_faces);
-    free_face_set(&g_camera_faces);
     GameWorld::TearDown();
     std::filesystem::remove_all(copy_);
     g_event_id = 0;
@@ -56,12 +53,9 @@ class EventWorld : public GameWorld {
   void start_world(int w = 320, int h = 240, std::int32_t light_map = 0) {
     g_light_map = light_map;
     start_devices(w, h);
-    ASSERT_TRUE(create_map_frames());
-    ASSERT_TRUE(load_map(0));
-    init_hud_quads();
     g_animation_frame_counter = 0;  // the hero is the first model named in a run
     ASSERT_TRUE(create_game_objects()) << (boxes_.boxes.empty() ? "" : boxes_.boxes.back().text);
-    ASSERT_TRUE(create_resident_effects());  // TODO(wire): made by create_game_objects once it calls it
+    ASSERT_TRUE(load_map(0));
     create_game_font();
     ASSERT_TRUE(init_sound(nullptr));
     ASSERT_EQ(init_music(), 1);
