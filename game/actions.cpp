@@ -4,11 +4,15 @@
 
 #include "front/results_scene.h"
 #include "game/attack_buttons.h"
+#include "game/combo_steps.h"
 #include "game/effects.h"
 #include "game/enemies.h"
+#include "game/enemy_attacks.h"
 #include "game/game_scene.h"
 #include "game/new_game.h"
 #include "game/resources.h"
+#include "game/techniques.h"
+#include "game/two_button_techniques.h"
 #include "platform/input.h"
 #include "platform/music.h"
 #include "platform/sound.h"
@@ -53,10 +57,17 @@ void land(Actor* actor) {
   g_effect_slots[EFFECT_DUST + actor->slot].state = EFFECT_STATE_START;
 }
 
+// The end of every reaction: back to standing, the queue and the charge emptied.
+void end_reaction(Actor* actor) {
+  actor->action = ACTION_IDLE;
+  actor->anim_time = 1;
+  clear_queue_and_charge(actor);
+}
+
 // The end of a down or the launch: back on its feet, untouchable for a while.
 void get_up(Actor* actor) {
   actor->invincible_ticks = GET_UP_INVINCIBILITY;
-  action_end(actor);
+  end_reaction(actor);
 }
 
 // A dead actor lies on keyframe 40; once the hold has passed, the hero's game ends and an
@@ -80,23 +91,18 @@ void hold_death(Actor* actor) {
 
 }  // namespace
 
-// The hero's attacks and item use, and the enemies' attack moves, end at once until their
-// handlers are in the game.
 ActionHandler g_action_table[ACTION_COUNT] = {
-    action_idle,          action_walk,       action_run,      action_flinch,   action_heavy_flinch,
-    action_knocked_down,  action_knocked_down_forward,        action_blown_away, action_launched, action_stunned,
-    action_end, action_end, action_end, action_end, action_end, action_end, action_end, action_end, action_end, action_end,
-    action_end, action_end, action_end, action_end, action_end, action_end, action_end, action_end, action_end, action_end,
-    action_end, action_end, action_end, action_end, action_end, action_end, action_end, action_end, action_end, action_end,
-    action_end, action_end, action_end, action_end, action_end, action_end, action_end, action_end, action_end, action_end,
+    action_idle, action_walk, action_run, action_flinch, action_heavy_flinch,
+    action_knocked_down, action_knocked_down_forward, action_blown_away, action_launched, action_stunned,
+    action_z_combo_1, action_z_combo_2, action_z_combo_3, action_x_combo_1, action_x_combo_2,
+    action_x_combo_3, action_x_combo_4, action_zzx_finisher, action_xz_combo, action_xzx_finisher,
+    action_circuit_error, action_mad_gale, action_ghost_dance, action_hells_spin, action_blue_impact,
+    action_idual_song, action_slash_beat, action_ghost_feet, action_double_shock, action_last_tornado,
+    action_cross_shock, action_enemy_attack_0, action_enemy_attack_1, action_enemy_attack_2, action_sound_speed,
+    action_heart_through, action_last_greave, action_holy_wind, action_froze_seal, action_ice_trouble,
+    action_jail_blaze, action_dance_blaze, action_judge_blaze, action_climb_light, action_blow_light,
+    action_judge_light, action_use_item, action_thoth_hermes, action_dragon_tail, action_auto_combo,
 };
-
-bool action_end(Actor* actor) {
-  actor->action = ACTION_IDLE;
-  actor->anim_time = 1;
-  clear_queue_and_charge(actor);
-  return true;
-}
 
 bool action_idle(Actor* actor) {
   advance(actor, 0.1);
@@ -135,13 +141,13 @@ bool action_run(Actor* actor) {
 bool action_flinch(Actor* actor) {
   advance(actor, actor->kind == ENEMY_MINOTAUR ? 0.065 : 0.06);
   if (actor->anim_time <= 31) slide_back(actor, 0.025);
-  if (actor->anim_time >= 32) action_end(actor);
+  if (actor->anim_time >= 32) end_reaction(actor);
   return true;
 }
 
 bool action_heavy_flinch(Actor* actor) {
   advance(actor, actor->kind == ENEMY_MINOTAUR ? 0.08 : 0.06);
-  if (actor->anim_time >= 47) action_end(actor);
+  if (actor->anim_time >= 47) end_reaction(actor);
   return true;
 }
 
@@ -196,7 +202,7 @@ bool action_stunned(Actor* actor) {
   advance(actor, 0.05);
   if (--actor->stun_ticks < 0) {
     actor->stun_ticks = 0;
-    action_end(actor);
+    end_reaction(actor);
   }
   if (actor->anim_time >= 9) actor->anim_time = 6;  // keyframes 6 to 9 loop
   return true;

@@ -3,24 +3,25 @@
 #include <cmath>
 
 #include "front/combo_menu.h"
-#include "front/results_scene.h"
-#include "front/title_scene.h"
+#include "front/item_ring.h"
 #include "game/actions.h"
 #include "game/actor.h"
+#include "game/attack_buttons.h"
 #include "game/camera.h"
 #include "game/collision.h"
+#include "game/combo_playback.h"
 #include "game/effects.h"
+#include "game/enemy_ai.h"
 #include "game/hud.h"
 #include "game/maps.h"
 #include "game/game_objects.h"
-#include "game/new_game.h"
 #include "game/options.h"
+#include "game/pickups.h"
 #include "game/render_pass.h"
 #include "game/resources.h"
 #include "game/rooms.h"
 #include "game/walking.h"
 #include "host/system/system.h"
-#include "platform/devices.h"
 #include "platform/fps_meter.h"
 #include "platform/input.h"
 #include "platform/music.h"
@@ -40,7 +41,6 @@ constexpr host::Vector MINI_MAP_PLACE{0.65f, -0.5f, 1.4f};  // lower right of th
 constexpr std::int32_t FADE_STEP = 4;
 constexpr std::int32_t AURA_RESTART_TICKS = 89;  // the aura restarts while the count is at least this
 constexpr std::int32_t AURA_FADING = 3;
-constexpr std::int32_t CELL_FIRST_ROOM = 68;     // room 2, where the town begins
 
 double timer_now() { return static_cast<double>(host::time_get_time()); }
 
@@ -68,7 +68,7 @@ void end_fade_out() {
     g_scene = SCENE_TITLE;
   } else {
     g_game_state = GAME_FADE_IN;
-    // TODO(wire): enter_room()
+    enter_room();
     run_action(hero);
     g_tick_clock = timer_now();  // the loading time is not caught up
   }
@@ -88,11 +88,11 @@ bool step_game_state() {
         g_game_state = GAME_COMBO_MENU;
         return false;
       }
-      // TODO(wire): read_attack_buttons(&hero)
+      read_attack_buttons(&hero);
       walk_hero();
       return true;
     case GAME_RING_MENU:
-      // TODO(wire): update_item_ring()
+      update_item_ring();
       return true;
     case GAME_FADE_OUT:
       if (screen_fade(1, FADE_STEP) == FADE_DONE) end_fade_out();
@@ -104,7 +104,7 @@ bool step_game_state() {
         return true;
       }
       if (r == FADE_RUNNING) return false;
-      // TODO(wire): read_attack_buttons(&hero)
+      read_attack_buttons(&hero);
       walk_hero();
       return true;
     }
@@ -139,18 +139,13 @@ bool game_scene() {
 }
 
 bool game_tick() {
-  // TODO(wire): play_back_combo()
-  if (g_practice_mode == 1) {
-    // TODO(wire): record_combo()
-  }
+  play_back_combo();
+  if (g_practice_mode == 1) record_combo();
   update_camera(&g_camera, &g_camera_faces);
   place_mini_map();
   if (!step_game_state()) return true;
-  for (int k = 1; k < ACTOR_COUNT; ++k) {
-    if (g_actors[k].active) {
-      // TODO(wire): enemy_think(k)
-    }
-  }
+  for (int k = 1; k < ACTOR_COUNT; ++k)
+    if (g_actors[k].active) enemy_think(k);
   for (int k = 0; k < ACTOR_COUNT; ++k) {
     update_shadow(k);
     if (!g_actors[k].active) continue;
@@ -160,7 +155,7 @@ bool game_tick() {
   update_shadow_models();
   update_effects();
   update_physics();
-  // TODO(wire): update_pickups()
+  update_pickups();
   return true;
 }
 
@@ -193,7 +188,7 @@ void update_physics() {
   separate_actors();
   for (Actor& actor : g_actors)
     if (actor.active) collide_actor_with_map(&actor, &g_walk_faces);
-  // TODO(wire): check_room_exit()
+  check_room_exit();
 }
 
 void update_shadow_models() {
@@ -218,25 +213,4 @@ void count_down_invincibility(std::int32_t slot) {
   if (actor.invincible_ticks >= AURA_RESTART_TICKS) aura.state = EFFECT_STATE_START;
   --actor.invincible_ticks;
   if (actor.invincible_ticks == 0 && aura.state == EFFECT_STATE_RUNNING) aura.state = AURA_FADING;
-}
-
-bool start_game_directly() {
-  if (!g_game_objects_created) {
-    g_game_objects_created = 1;
-    if (!create_game_objects()) {
-      release_all();
-      host::message_box("シーンの作成に失敗しました。", "警告", host::MB_TOPMOST);
-      host::post_quit_message(0);
-      return true;
-    }
-  }
-  start_new_game();
-  g_game_start_ms = host::time_get_time();
-  g_scene = SCENE_GAME;
-  g_game_state = GAME_FADE_IN;
-  g_room_cell = g_prev_room_cell = CELL_FIRST_ROOM;
-  // TODO(wire): enter_room()
-  play_music(MUSIC_TOWN, MUSIC_REPEAT_ENDLESS);
-  g_tick_clock = timer_now();
-  return true;
 }

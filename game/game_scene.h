@@ -33,8 +33,3 @@ void place_mini_map();            // the mini-map and the actor icons in place, 
 void update_physics();            // positions read back, separation, map collision, the room exit test
 void update_shadow_models();      // with shadow option 2: pose and flatten each active actor's shadow copy
 void count_down_invincibility(std::int32_t slot);  // one tick of an actor's invincibility and its aura
-
-// The SCENE_TITLE entry until the title exists: the game's objects once, a new game, then the
-// fade into room 2 with the town's music, as the story's opening ends. Always true; when the
-// objects cannot be made, everything is released, the box shown and the quit message posted.
-bool start_game_directly();

@@ -131,8 +131,8 @@ bool read_item_file() {
 }
 
 void start_new_game() {
-  // TODO(wire): clear_room()
-  // TODO(wire): reset_item_ring()
+  clear_room();
+  reset_item_ring();
   Actor& hero = g_actors[0];
   hero.max_hp = hero.hp = START_HP;
   g_hit_counter_request = HIT_COUNTER_HIDE;
@@ -141,7 +141,7 @@ void start_new_game() {
   hero.radius = START_RADIUS;
   g_camera.min_distance = 8.0;
   g_camera.min_height = 3.0;
-  for (int k = 0; k < PICKUP_COUNT; ++k) g_pickup_kinds[k] = g_pickup_ids[k] = g_pickup_phases[k] = 0;
+  reset_pickups();  // both slots, and the animation counters: the gate key rises again in a later game
   g_first_person = 0;
   g_clear_item_unlocked = 0;
   g_clear_time_ms = 0;
@@ -158,7 +158,8 @@ void start_new_game() {
   for (RoomState& room : g_room_states) room = RoomState{};
   for (std::int32_t room : ROOMS_WITH_CUTOUT) g_room_states[room].cutout_shown = 1;
   for (HudQuad& quad : g_hud_quads) quad.visible = 0;
-  // TODO(wire): equip_sword(0, 0), equip_sword(1, 1)
+  equip_sword(0, 0);
+  equip_sword(1, 1);
 
   if (!read_item_file()) return;
   g_item_data.right_sword = 0;

@@ -150,7 +150,8 @@ bool render_game_frame() {
   host::blit(g_back_buffer, &frame.dest_rect, frame.surface, &frame.source_rect, host::BLIT_KEY_SOURCE);
   draw_skill_name();
   if (g_game_state == GAME_RING_MENU) {
-    // TODO(wire): draw_ring_description(), then draw_ring_labels()
+    draw_ring_description();
+    draw_ring_labels();
   }
   draw_hud_quads();
   if (g_practice_mode == 1 && g_game_state != GAME_RING_MENU) {

@@ -3,6 +3,7 @@
 #include "front/ending_scene.h"
 #include "front/game_over_scene.h"
 #include "front/results_scene.h"
+#include "front/title_scene.h"
 #include "game/game_scene.h"
 
 namespace {
@@ -12,8 +13,8 @@ bool scene_not_built() { return true; }
 
 std::int32_t g_scene = SCENE_TITLE;
 SceneStep g_scene_table[SCENE_COUNT] = {
-    start_game_directly,  // SCENE_TITLE
-    game_scene,           // SCENE_GAME
+    title_scene,      // SCENE_TITLE
+    game_scene,       // SCENE_GAME
     scene_not_built,  // SCENE_EVENT
     game_over_scene,  // SCENE_GAME_OVER
     ending_scene,     // SCENE_ENDING

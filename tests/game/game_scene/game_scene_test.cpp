@@ -1,13 +1,12 @@
 // The game scene on the fake clock: how many ticks a step runs and whether it draws, the state
 // machine with its fades and the room change, what each state lets run, the hit zoom, the
-// invincibility countdown, the shadow copies and the mini-map, and the start into room 2.
+// invincibility countdown, the shadow copies and the mini-map.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 #include "front/combo_menu.h"
-#include "front/title_scene.h"
 #include "game/actions.h"
 #include "game/effects.h"
 #include "game/game_objects.h"
@@ -26,9 +25,9 @@ constexpr std::uint32_t START_MS = 50000;
 
 // Which state each call of the hero's handler saw.
 std::vector<std::int32_t> g_handler_states;
-bool counting_handler(Actor* actor) {
+bool counting_handler(Actor*) {
   g_handler_states.push_back(g_game_state);
-  return action_end(actor);
+  return true;
 }
 
 // The game's objects on the fake clock and scripted keys, the hero standing in play.
@@ -333,44 +332,6 @@ TEST_F(GameScene, ShadowCopiesLieFlatUnderTheirActorsOnlyWithTheirOption) {
   g_shadow_type = SHADOW_MODEL;
   release_all();
   g_shadow_type = SHADOW_NONE;
-}
-
-TEST_F(GameScene, TheStartGoesStraightIntoTheFadeToRoomTwo) {
-  release_all();
-  start_devices(320, 240);
-  g_game_objects_created = 0;
-  g_animation_frame_counter = 0;
-  g_scene = SCENE_TITLE;
-  g_room_cell = 5;
-  EXPECT_TRUE(g_scene_table[SCENE_TITLE]());
-  EXPECT_EQ(g_game_objects_created, 1);
-  EXPECT_EQ(g_scene, SCENE_GAME);
-  EXPECT_EQ(g_game_state, GAME_FADE_IN);
-  EXPECT_EQ(g_room_cell, 68);
-  EXPECT_EQ(g_prev_room_cell, 68);
-  EXPECT_EQ(g_tick_clock, static_cast<double>(clock_.peek()));
-  EXPECT_TRUE(boxes_.boxes.empty());
-  host::Message msg;
-  EXPECT_FALSE(host::peek_message(msg));
-}
-
-TEST_F(GameScene, AStartWhoseObjectsCannotBeMadeEndsTheGameWithItsBox) {
-  release_all();
-  set_->remove("obj/chr/KV");
-  start_devices(320, 240);
-  g_game_objects_created = 0;
-  g_animation_frame_counter = 0;
-  g_scene = SCENE_TITLE;
-  EXPECT_TRUE(g_scene_table[SCENE_TITLE]()) << "a false step would add the main loop's own box";
-  ASSERT_EQ(boxes_.boxes.size(), 2u);
-  EXPECT_EQ(boxes_.boxes[0].text, "キャラの作成に失敗しました。");
-  EXPECT_EQ(boxes_.boxes[1].text, "シーンの作成に失敗しました。");
-  EXPECT_EQ(boxes_.boxes[1].caption, "警告");
-  EXPECT_EQ(g_ddraw, nullptr);
-  host::Message msg;
-  ASSERT_TRUE(host::peek_message(msg));
-  EXPECT_EQ(msg.id, host::WM_QUIT);
-  g_game_objects_created = 0;
 }
 
 }  // namespace
