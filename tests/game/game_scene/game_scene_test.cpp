@@ -3,6 +3,7 @@
 // invincibility countdown, the shadow copies and the mini-map.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -141,6 +142,10 @@ TEST_F(GameScene, ARoomChangeFadesOutEntersOnceAndFadesInRunningTheWorldTwice) {
   EXPECT_EQ(ticks, 65);
   EXPECT_EQ(g_handler_states, std::vector<std::int32_t>{GAME_FADE_IN}) << "the hero's handler once, at the entry";
   EXPECT_EQ(g_fade_level, 0);
+  const std::vector<std::uint16_t>& bottom = capture_.last_frame();
+  ASSERT_FALSE(bottom.empty());
+  EXPECT_EQ(std::count(bottom.begin(), bottom.end(), 0), static_cast<std::ptrdiff_t>(bottom.size()))
+      << "the picture at the fade's bottom is black, HUD and all";
   for (ticks = 0; g_game_state == GAME_FADE_IN && ticks < 200; ++ticks) {
     owe(TICK_MS - 1);
     game_scene();
