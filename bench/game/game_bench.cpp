@@ -15,7 +15,6 @@
 #include "game/enemies.h"
 #include "game/game_objects.h"
 #include "game/game_scene.h"
-#include "game/maps.h"
 #include "game/hud.h"
 #include "game/new_game.h"
 #include "game/options.h"
@@ -66,8 +65,6 @@ class GameInRoom {
   }
   ~GameInRoom() {
     release_all();
-    // The shut-down keeps the face counts (the game ends after it); the next start needs none.
-    g_walk_faces = g_camera_faces = FaceSet{};
     host::set_message_boxes(nullptr);
     host::set_present_backend(nullptr);
     fs::current_path(previous_);
