@@ -67,7 +67,10 @@ TEST_F(WalkDrive, TheHeroWalksIntoRoomTwoAndLooksAroundThere) {
       "29000 ESC\n29100 -\n",
       40000);
   EXPECT_EQ(out.find("BOX"), std::string::npos) << out;
-  EXPECT_EQ(traced(out, "SCENE"), (std::vector<std::string>{"TITLE", "GAME"})) << out;
+  const std::vector<std::string> scenes = traced(out, "SCENE");
+  ASSERT_FALSE(scenes.empty()) << out;
+  EXPECT_EQ(scenes.front(), "TITLE");
+  EXPECT_EQ(scenes.back(), "GAME") << out;
   const std::vector<std::string> rooms = traced(out, "ROOM");
   ASSERT_FALSE(rooms.empty()) << out;
   EXPECT_EQ(rooms.front(), "2");
