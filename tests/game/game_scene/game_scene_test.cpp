@@ -310,6 +310,21 @@ TEST_F(GameScene, TheMiniMapHangsInTheViewAndCarriesTheHeroIconAtItsScale) {
   EXPECT_EQ(dir_after.z, dir_before.z);
 }
 
+TEST_F(GameScene, ThePhysicsStepReadsBackWhereTheHandlersMovedTheFrames) {
+  Actor& hero = g_actors[0];
+  hero.position = hero.previous_position = {0, 0, 0};
+  hero.frame->set_position(g_scene_frame, {0, 0, 0});
+  update_physics();
+  const D3DVECTOR start = hero.position;
+  hero.frame->set_position(hero.frame, {0, 0, -0.5f});  // a handler's step forward
+  update_physics();
+  EXPECT_EQ(hero.previous_position.z, start.z);
+  EXPECT_NE(hero.position.z, start.z);
+  host::Vector at;
+  hero.frame->get_position(g_scene_frame, at);
+  EXPECT_EQ(hero.position.z, at.z) << "the frame is placed where the collision left the position";
+}
+
 TEST_F(GameScene, ShadowCopiesLieFlatUnderTheirActorsOnlyWithTheirOption) {
   release_all();
   g_shadow_type = SHADOW_MODEL;
