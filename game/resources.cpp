@@ -97,8 +97,10 @@ bool load_all_music() {
 void release_game_resources() {
   release_music();
   release_sound();
-  free_face_set(&g_walk_faces);
-  free_face_set(&g_camera_faces);
+  for (FaceSet* set : {&g_walk_faces, &g_camera_faces}) {
+    free_face_set(set);
+    set->floor_count = set->wall_count = set->ceiling_count = 0;  // no count left over freed lists
+  }
   delete_game_font();
   release_all_pictures();
   for (OverlayPicture& picture : g_overlay_pictures) {
