@@ -196,7 +196,7 @@ bool start_game_from_title() {
   } else {
     g_game_state = GAME_FADE_IN;
     g_room_cell = g_prev_room_cell = CELL_PRACTICE;
-    // TODO(wire): enter_room()
+    // TODO(wire): enter_room(), once create_game_objects makes the map frames
     play_music(MUSIC_PRACTICE, MUSIC_REPEAT_ENDLESS);
   }
   g_tick_clock = host::time_get_time();
