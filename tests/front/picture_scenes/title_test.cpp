@@ -28,6 +28,8 @@ class TitleTest : public SceneTest {
   }
   void TearDown() override {
     g_title_phase = g_title_logo_step = g_title_logo_frames = g_title_menu_step = g_title_selection = 0;
+    // The game's objects are made once a run (their frame names count from the program's
+    // start), so g_game_objects_created stays as the run left it.
     SceneTest::TearDown();
   }
   void frame(const std::vector<std::uint8_t>& keys = {}) {
@@ -135,7 +137,7 @@ TEST_F(TitleTest, TheMenuKeysMoveTheHighlightAndChoose) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::size_t before = audio.calls().size();
-    g_actors[0] = Actor{};
+    g_actors[0].input = 0;
     g_title_phase = TITLE_PHASE_LOAD;
     at_menu();
     for (const Keys& k : c.frames) frame(k);
@@ -191,7 +193,7 @@ TEST_F(TitleTest, AChosenGameStartsAfterTheLoadingPicture) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::size_t audio_before = audio.calls().size();
-    g_actors[0] = Actor{};
+    g_actors[0].input = 0;  // the hero's objects stay: they are made once a run
     g_game_state = GAME_PLAY;
     at_menu();
     if (!c.before_choice.empty()) {
