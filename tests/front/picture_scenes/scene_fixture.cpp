@@ -124,6 +124,7 @@ void SceneTest::make_record(std::int32_t id, const std::function<std::uint16_t(i
 void SceneTest::use_data_set() {
   for (const char* sub : {"pic", "wave", "midi", "obj"})
     std::filesystem::create_directory_symlink(std::filesystem::path(KQ_DATA_SET) / sub, sub);
+  std::filesystem::copy(std::filesystem::path(KQ_DATA_SET) / "combo", "combo");  // a new game reads them
   std::filesystem::create_directories("dat");
   g_sound_on = 1;
   ASSERT_TRUE(init_sound(nullptr));

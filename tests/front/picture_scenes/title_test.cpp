@@ -249,20 +249,23 @@ TEST_F(TitleTest, WhenTheGameObjectsCannotBeMadeTheProgramEndsWithItsBox) {
 }
 
 // Every visit starts over: pictures loaded again, the logos from black, the title music again,
-// the story item selected.
-TEST_F(TitleTest, ASecondVisitReplaysTheLogosAndTheMusic) {
+// the story item selected; the next start keeps the game's objects the first one made.
+TEST_F(TitleTest, ASecondVisitReplaysTheLogosAndTheMusicAndKeepsTheGameObjects) {
   at_menu();
   frame({host::VK_DOWN});
   frame({'X'});
   frames_until([] { return g_scene != SCENE_TITLE; });
   ASSERT_EQ(g_scene, SCENE_GAME);
+  const host::Frame* hero = g_actors[0].frame;
   g_scene = SCENE_TITLE;
   const std::size_t audio_before = audio.calls().size();
   EXPECT_EQ(frames_until([] { return g_title_phase == TITLE_PHASE_MENU; }), 408);
-  frame();
-  EXPECT_EQ(music_calls(audio_before), std::vector<std::string>{"now midi/openning.mid"});
-  EXPECT_EQ(g_title_selection, TITLE_ITEM_STORY);
-  EXPECT_EQ(g_game_objects_created, 1);
+  frame({'X'});
+  EXPECT_EQ(music_calls(audio_before).front(), "now midi/openning.mid");
+  EXPECT_EQ(g_practice_mode, 0) << "the story is selected again";
+  EXPECT_EQ(frames_until([] { return g_scene != SCENE_TITLE; }), 160 + 48 + 77);
+  EXPECT_EQ(g_actors[0].frame, hero);
+  EXPECT_TRUE(boxes.boxes.empty());
 }
 
 }  // namespace
