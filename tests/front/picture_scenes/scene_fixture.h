@@ -44,8 +44,8 @@ class SceneTest : public testing::Test {
   // A 320 x 240 record in memory: its surface and pixel copy hold pixel(x, y).
   void make_record(std::int32_t id, const std::function<std::uint16_t(int, int)>& pixel);
   // The stand-in data set's pictures, sounds, music and objects (linked, read only) and a copy of
-  // its combo files, with sound on and
-  // every sound and piece of music loaded as the start-up loads them.
+  // its combo files, with sound on and every sound and piece of music loaded as the start-up
+  // loads them.
   void use_data_set();
   std::vector<std::uint16_t> canvas_pixels() const;  // the canvas surface, row after row
   // From the recorded call `from` on: the sounds' file names, and the music calls as "now
