@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "front/pictures.h"
+#include "front/title_scene.h"
+#include "game/game_objects.h"
 #include "game/actor.h"
 #include "game/options.h"
 #include "game/resources.h"
@@ -74,7 +76,9 @@ void SceneTest::SetUp() {
 }
 
 void SceneTest::TearDown() {
-  release_all();  // the pictures go with the game's resources
+  release_all();  // the pictures go with the game's resources, and the game's objects
+  if (g_game_objects_created) objects_released_ = true;
+  g_game_objects_created = 0;
   g_canvas_crossfade = CanvasCrossfade{};
   g_canvas_fade = CanvasLineEffect{};
   g_canvas_reveal = CanvasLineEffect{};
@@ -131,6 +135,11 @@ void SceneTest::use_data_set() {
   ASSERT_EQ(init_music(), 1);
   ASSERT_TRUE(load_all_sounds());
   ASSERT_TRUE(load_all_music());
+}
+
+void SceneTest::make_game_objects() {
+  ASSERT_TRUE(create_game_objects());
+  g_game_objects_created = 1;
 }
 
 std::vector<std::uint16_t> SceneTest::canvas_pixels() const {
