@@ -2,11 +2,13 @@
 
 #include "front/results_scene.h"
 #include "game/actor.h"
+#include "game/game_objects.h"
 #include "game/game_scene.h"
 #include "game/new_game.h"
 #include "game/resources.h"
 #include "game/rooms.h"
 #include "host/system/system.h"
+#include "platform/devices.h"
 #include "platform/input.h"
 #include "platform/music.h"
 #include "platform/pictures.h"
@@ -173,7 +175,11 @@ bool run_title_menu() {
 bool start_game_from_title() {
   if (g_game_objects_created == 0) {
     g_game_objects_created = 1;
-    // TODO(wire): create_game_objects(); failing: release_all, "シーンの作成に失敗しました。" captioned "警告", false
+    if (!create_game_objects()) {
+      release_all();
+      host::message_box("シーンの作成に失敗しました。", "警告", host::MB_TOPMOST);
+      return false;
+    }
   }
   if (fade_canvas_lines(0, loading_picture(), 2, 2, 2, 90, 0, 150, 320, 2, 2, 2, 2, 1, 16) != 0) {
     draw_canvas();
@@ -184,7 +190,7 @@ bool start_game_from_title() {
   g_scene = SCENE_GAME;
   start_new_game();
   if (g_practice_mode == 0) {
-    // TODO(wire): load_map(MAP_TOWN01)
+    // TODO(wire): load_map(MAP_TOWN01), once create_game_objects makes the map frames
     // TODO(wire): start_event(EVENT_OPENING)
     g_game_start_ms = host::time_get_time();  // the clear time counts from here
   } else {

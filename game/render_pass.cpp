@@ -128,11 +128,6 @@ void show_digit(std::int32_t quad, bool shown, std::int32_t d) {
   set_right_side(quad, corners(quad)[QUAD_TOP_RIGHT].sx, right);
 }
 
-host::Frame* hero_shadow_element_frame() {
-  const EffectSlot& shadow = g_effect_slots[EFFECT_SHADOW];
-  return shadow.elements != nullptr && shadow.element_count > 0 ? shadow.elements[0].frame : nullptr;
-}
-
 bool ring_shown_from_root() { return g_ring_type != RING_SWORD && g_ring_type != RING_ITEM; }
 
 }  // namespace
@@ -169,9 +164,7 @@ void attach_render_frames() {
   for (const Actor& actor : g_actors)
     if (actor.active && actor.invincible_ticks > 0) g_scene_frame->add_child(actor.frame);
   if (g_light_map == 1) {
-    g_stage_frame->delete_child(g_light_m_frame);
-    // Until the hero's blob shadow is built, the layer that follows it sits the picture out.
-    if (host::Frame* shadow = hero_shadow_element_frame()) shadow->add_child(g_light_m_frame);
+    g_effect_slots[EFFECT_SHADOW].elements[0].frame->add_child(g_light_m_frame);  // under the hero's blob shadow
     g_scene_frame->add_child(g_light_a_frame);
   }
   if (ring_shown_from_root()) g_scene_frame->add_child(g_ring_frame);

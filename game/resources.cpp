@@ -113,7 +113,7 @@ void release_game_resources() {
   // TODO(wire): release_event_objects()
   release_object_meshes();
   release_ring_and_hand_frames();
-  for (int slot = ENEMY_SLOT_FIRST; slot <= ENEMY_SLOT_LAST; ++slot) remove_enemy(slot);
+  for (std::int32_t slot = ENEMY_SLOT_FIRST; slot <= ENEMY_SLOT_LAST; ++slot) remove_enemy(slot);
   release_hero();
   release_hero_shadow_model();
   release_effects();

@@ -128,26 +128,24 @@ void clamp_into_room(Actor& hero) {
 std::int32_t crossed_cell(Actor& hero) {
   const std::int32_t cell = g_room_cell;
   const std::int32_t column = cell % ROOM_GRID_COLUMNS;
+  D3DVECTOR& p = hero.position;
   std::int32_t next;
-  float* coordinate;
-  float edge;
-  if (hero.position.x > ROOM_EDGE) {
+  if (p.x > ROOM_EDGE) {
     next = column + 1 < ROOM_GRID_COLUMNS ? cell + 1 : -1;
-    coordinate = &hero.position.x, edge = ROOM_EDGE;
-  } else if (hero.position.x < -ROOM_EDGE) {
+    if (!is_room(room_at(next))) p.x = ROOM_EDGE;
+  } else if (p.x < -ROOM_EDGE) {
     next = column > 0 ? cell - 1 : -1;
-    coordinate = &hero.position.x, edge = -ROOM_EDGE;
-  } else if (hero.position.z > ROOM_EDGE) {
+    if (!is_room(room_at(next))) p.x = -ROOM_EDGE;
+  } else if (p.z > ROOM_EDGE) {
     next = cell - ROOM_GRID_COLUMNS;
-    coordinate = &hero.position.z, edge = ROOM_EDGE;
-  } else if (hero.position.z < -ROOM_EDGE) {
+    if (!is_room(room_at(next))) p.z = ROOM_EDGE;
+  } else if (p.z < -ROOM_EDGE) {
     next = cell + ROOM_GRID_COLUMNS;
-    coordinate = &hero.position.z, edge = -ROOM_EDGE;
+    if (!is_room(room_at(next))) p.z = -ROOM_EDGE;
   } else {
     return -1;
   }
   if (is_room(room_at(next))) return next;
-  *coordinate = edge;
   place_frame(hero);
   return -1;
 }

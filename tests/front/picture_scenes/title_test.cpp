@@ -1,5 +1,7 @@
 // The title in-process on the stand-in data set: its pictures with the dimmed labels, the
 // logos' pace, the menu's keys and sounds, and the start of a story or a practice game.
+#include <filesystem>
+
 #include "front/results_scene.h"
 #include "front/title_scene.h"
 #include "game/actor.h"
@@ -219,6 +221,29 @@ TEST_F(TitleTest, AChosenGameStartsAfterTheLoadingPicture) {
     EXPECT_EQ(music.back(), c.mode ? "queued midi/practice.mid" : "now midi/openning.mid");
     g_scene = SCENE_TITLE;
   }
+}
+
+// The game's objects are made on the first start of the run, on the loading picture; when they
+// cannot be, everything is released, the box says so and the program ends without a present.
+TEST_F(TitleTest, WhenTheGameObjectsCannotBeMadeTheProgramEndsWithItsBox) {
+  std::filesystem::remove("obj");  // no hero model
+  g_game_objects_created = 0;
+  at_menu();
+  frame({'X'});
+  EXPECT_EQ(frames_until([] { return g_title_phase == TITLE_PHASE_START; }), 160 + 48);
+  const int presented = capture.frames();
+  boxes.boxes.clear();
+  frame();
+  ASSERT_FALSE(boxes.boxes.empty());
+  EXPECT_EQ(boxes.boxes.back().text, "シーンの作成に失敗しました。");
+  EXPECT_EQ(boxes.boxes.back().caption, "警告");
+  EXPECT_EQ(boxes.boxes.back().flags, host::MB_TOPMOST);
+  EXPECT_EQ(g_primary, nullptr);
+  EXPECT_EQ(capture.frames(), presented);
+  bool quit = false;
+  for (host::Message m; host::peek_message(m);) quit |= m.id == host::WM_QUIT;
+  EXPECT_TRUE(quit);
+  EXPECT_EQ(g_game_objects_created, 1);
 }
 
 // Every visit starts over: pictures loaded again, the logos from black, the title music again,

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,21 @@ std::uint16_t frame_pixel(const fs::path& file, int x, int y) {
   const int width = le32(18), height = le32(22), offset = le32(10);
   const std::size_t at = offset + static_cast<std::size_t>(height - 1 - y) * ((width * 2 + 3) & ~3) + x * 2;
   return at + 1 < b.size() ? static_cast<std::uint16_t>(b[at] | b[at + 1] << 8) : 0;
+}
+
+// The names of drive's lines of one kind ("SOUND\tms\tname", "SCENE\tms\tname", "MUSIC\tms\tname\tstart"),
+// with "start" or "stop" kept for music.
+std::vector<std::string> traced(const std::string& out, const std::string& kind) {
+  std::vector<std::string> names;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(kind + "\t", 0) != 0) continue;
+    const std::size_t name = line.find('\t', kind.size() + 1) + 1;
+    std::string rest = line.substr(name);
+    if (const std::size_t tab = rest.find('\t'); tab != std::string::npos) rest[tab] = ' ';
+    names.push_back(rest);
+  }
+  return names;
 }
 
 fs::path frame_file(const fs::path& folder, int n) {
@@ -73,7 +90,7 @@ class TitleDrive : public testing::Test {
   std::string drive(const std::string& keys, int until_ms) {
     fs::remove_all(frames());
     std::ofstream(dir_ / "keys") << keys;
-    return run(std::string(DRIVE_PATH) + " --keys " + (dir_ / "keys").string() + " --until-ms " +
+    return run(std::string(DRIVE_PATH) + " --sounds --trace --keys " + (dir_ / "keys").string() + " --until-ms " +
                std::to_string(until_ms) + " --frames " + frames().string() + " " + (dir_ / "game").string() +
                " 2>/dev/null");
   }
@@ -87,7 +104,13 @@ class TitleDrive : public testing::Test {
 // 160 + 48 + 77 frames, the last one handing over to the game.
 TEST_F(TitleDrive, TheLogosTheMenuAndTheLoadingPictureFollowEachOther) {
   const std::string out = drive("0 X\n", 15000);
-  EXPECT_EQ(out, "UNTIL 15000\nEXIT 0\n");
+  EXPECT_NE(out.find("UNTIL 15000\n"), std::string::npos) << out;
+  EXPECT_TRUE(out.ends_with("EXIT 0\n")) << out;
+  EXPECT_EQ(out.find("BOX"), std::string::npos) << out;
+  EXPECT_EQ(traced(out, "SCENE"), (std::vector<std::string>{"TITLE", "GAME"}));
+  EXPECT_EQ(traced(out, "SOUND"), std::vector<std::string>{"wave/select.wav"});
+  // the title music plays on into the story's start, until the run's time limit ends it
+  EXPECT_EQ(traced(out, "MUSIC"), (std::vector<std::string>{"midi/openning.mid start", "midi/openning.mid stop"}));
   ASSERT_EQ(frame_count(frames()), 1 + 408 + 1 + 160 + 48 + 77);
   struct Shown {
     int title_frame;
@@ -99,23 +122,33 @@ TEST_F(TitleDrive, TheLogosTheMenuAndTheLoadingPictureFollowEachOther) {
   EXPECT_EQ(frame_pixel(frame_file(frames(), 2), 0, 120), 0) << "the first logo comes out of black";
 }
 
-// The menu is up from about 7.4 s; each script's keys come after it and end in a choice. The
-// loading picture that follows tells which game was chosen.
+// The menu is up from about 7.4 s; each script's keys come after it and end in a choice, with
+// the cursor sound for each move of the highlight. The loading picture tells which game starts.
 TEST_F(TitleDrive, TheMenuKeysChooseTheStoryOrThePractice) {
   struct Case {
     const char* name;
     const char* keys;
+    int cursor_sounds;
     std::uint32_t loading;
   } cases[] = {
-      {"down, then X", "8000 DOWN\n8100 -\n8200 X\n", LOAD_PRACTICE},
-      {"down held, then Z with it", "8000 DOWN\n8300 DOWN,Z\n", LOAD_PRACTICE},
-      {"down with left", "8000 DOWN,LEFT\n8100 -\n8200 C\n", LOAD_STORY},
-      {"down, up", "8000 DOWN\n8100 -\n8200 UP\n8300 -\n8400 S\n", LOAD_STORY},
-      {"up on the story item", "8000 UP\n8100 -\n8200 X\n", LOAD_STORY},
+      {"down, then X", "8000 DOWN\n8100 -\n8200 X\n", 1, LOAD_PRACTICE},
+      {"down held, then Z with it", "8000 DOWN\n8300 DOWN,Z\n", 1, LOAD_PRACTICE},
+      {"down with left", "8000 DOWN,LEFT\n8100 -\n8200 C\n", 0, LOAD_STORY},
+      {"down, up", "8000 DOWN\n8100 -\n8200 UP\n8300 -\n8400 S\n", 2, LOAD_STORY},
+      {"up on the story item", "8000 UP\n8100 -\n8200 X\n", 0, LOAD_STORY},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(drive(c.keys, 16000), "UNTIL 16000\nEXIT 0\n");
+    const std::string out = drive(c.keys, 16000);
+    EXPECT_TRUE(out.ends_with("EXIT 0\n")) << out;
+    EXPECT_EQ(out.find("BOX"), std::string::npos) << out;
+    std::vector<std::string> sounds(c.cursor_sounds, "wave/cursor.wav");
+    sounds.push_back("wave/select.wav");
+    EXPECT_EQ(traced(out, "SOUND"), sounds);
+    EXPECT_EQ(traced(out, "SCENE"), (std::vector<std::string>{"TITLE", "GAME"}));
+    const std::vector<std::string> music = traced(out, "MUSIC");
+    const bool practice_music = std::find(music.begin(), music.end(), "midi/practice.mid start") != music.end();
+    EXPECT_EQ(practice_music, c.loading == LOAD_PRACTICE);
     const int last = frame_count(frames());
     ASSERT_GT(last, 77);
     EXPECT_EQ(frame_pixel(frame_file(frames(), last - 77), 0, 120), rgb565(c.loading));
@@ -123,14 +156,28 @@ TEST_F(TitleDrive, TheMenuKeysChooseTheStoryOrThePractice) {
 }
 
 TEST_F(TitleDrive, EscapeDuringTheLogosEndsTheGame) {
-  EXPECT_EQ(drive("0 -\n3000 ESC\n", 10000), "EXIT 0\n");
+  const std::string out = drive("0 -\n3000 ESC\n", 10000);
+  EXPECT_TRUE(out.ends_with("\nEXIT 0\n")) << out;
+  EXPECT_EQ(out.find("UNTIL"), std::string::npos) << out;
   EXPECT_LT(frame_count(frames()), 200);
 }
 
 TEST_F(TitleDrive, AMissingTitlePictureEndsTheGameWithItsBox) {
   fs::remove(dir_ / "game" / "pic");
   fs::create_directories(dir_ / "game" / "pic");
-  EXPECT_EQ(drive("", 10000), "BOX\t\tFailed to ReadBmp\nEXIT 0\n");
+  const std::string out = drive("", 10000);
+  EXPECT_NE(out.find("BOX\t\tFailed to ReadBmp\n"), std::string::npos) << out;
+  EXPECT_TRUE(out.ends_with("\nEXIT 0\n")) << out;
+  EXPECT_EQ(out.find("UNTIL"), std::string::npos) << out;
+}
+
+TEST_F(TitleDrive, AStartWhoseGameObjectsCannotBeMadeEndsTheGameWithItsBox) {
+  fs::remove(dir_ / "game" / "obj");
+  const std::string out = drive("0 X\n", 15000);
+  EXPECT_NE(out.find("BOX\t警告\tシーンの作成に失敗しました。\n"), std::string::npos) << out;
+  EXPECT_TRUE(out.ends_with("\nEXIT 0\n")) << out;
+  EXPECT_EQ(out.find("UNTIL"), std::string::npos) << out;
+  EXPECT_EQ(traced(out, "SCENE"), std::vector<std::string>{"TITLE"});
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "front/item_ring.h"
 #include "game/actor.h"
 #include "game/attack_buttons.h"
+#include "game/effects.h"
 #include "game/game_objects.h"
 #include "game/game_scene.h"
 #include "game/hits.h"
@@ -253,9 +254,8 @@ struct ParentSpy {
 TEST_F(RenderPass, FramesLeaveTheStageForTheRenderAndComeBackAfterIt) {
   g_light_map = 1;
   start(320, 240);
-  // The light-map layers hang under the stage between pictures.
-  host::Frame* layer_m = g_light_m_frame ? g_light_m_frame : (g_light_m_frame = host::create_frame(g_stage_frame));
-  host::Frame* layer_a = g_light_a_frame ? g_light_a_frame : (g_light_a_frame = host::create_frame(g_stage_frame));
+  host::Frame* layer_m = g_light_m_frame;
+  host::Frame* layer_a = g_light_a_frame;
   g_actors[0].invincible_ticks = 5;
   g_ring_type = RING_SKILL;
   ParentSpy hero_spy, ring_spy, layer_a_spy, layer_m_spy;
@@ -273,7 +273,8 @@ TEST_F(RenderPass, FramesLeaveTheStageForTheRenderAndComeBackAfterIt) {
   EXPECT_EQ(hero_spy.parents, std::vector<host::Frame*>{g_scene_frame});
   EXPECT_EQ(ring_spy.parents, std::vector<host::Frame*>{g_scene_frame});
   EXPECT_EQ(layer_a_spy.parents, std::vector<host::Frame*>{g_scene_frame});
-  EXPECT_TRUE(layer_m_spy.parents.empty()) << "with no blob shadow built, its layer sits the picture out";
+  EXPECT_EQ(layer_m_spy.parents, std::vector<host::Frame*>{g_effect_slots[EFFECT_SHADOW].elements[0].frame})
+      << "under the hero's blob shadow";
   for (host::Frame* f : {g_actors[0].frame, g_ring_frame, layer_a, layer_m}) EXPECT_EQ(f->get_parent(), g_stage_frame);
 
   g_actors[0].invincible_ticks = 0;
@@ -282,7 +283,7 @@ TEST_F(RenderPass, FramesLeaveTheStageForTheRenderAndComeBackAfterIt) {
   ASSERT_TRUE(render_game_frame());
   EXPECT_EQ(hero_spy.parents.back(), g_stage_frame);
   EXPECT_EQ(ring_spy.parents.back(), g_stage_frame);
-  EXPECT_EQ(layer_m_spy.parents, std::vector<host::Frame*>{g_stage_frame}) << "only light map 1 moves the layers";
+  EXPECT_EQ(layer_m_spy.parents.back(), g_stage_frame) << "only light map 1 moves the layers";
   for (host::UserVisual* v : visuals) v->release();
 }
 

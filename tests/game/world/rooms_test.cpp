@@ -21,6 +21,7 @@
 #include "platform/music.h"
 #include "platform/sound.h"
 #include "platform/scenes.h"
+#include "tests/game/game_world.h"
 #include "tests/game/world/world_fixtures.h"
 #include "tests/platform/sound/audio_seams.h"
 #include "tests/tools/make_data/data_set_fixture.h"
@@ -321,6 +322,7 @@ class RoomEntryTest : public RoomsTest {
  protected:
   void SetUp() override {
     RoomsTest::SetUp();
+    install_object_texture_loader();  // the maps' textures, on the pixel format measured above
     g_light_map = 0;
     g_stage_frame->delete_child(g_cutout_frame);  // the map frames bring their own
     host::release_and_clear(g_cutout_frame);
@@ -341,8 +343,12 @@ class RoomEntryTest : public RoomsTest {
     hero().frame->get_orientation(g_scene_frame, dir, up);
     return dir;
   }
-  InFolder in_{test_data_set()};
-  SceneTextures textures_;
+  void TearDown() override {
+    host::set_texture_loader({});
+    RoomsTest::TearDown();
+  }
+  LinkedSet set_;  // the start-up writes the sword table into the current folder
+  InFolder in_{set_.root()};
   int entries_before_ = 0;
 };
 
