@@ -15,30 +15,6 @@
 namespace fights {
 namespace {
 
-using Handler = bool (*)(Actor*);
-
-const std::map<std::int32_t, Handler> HANDLERS = {
-    {ACTION_Z_COMBO_1, action_z_combo_1},       {ACTION_Z_COMBO_2, action_z_combo_2},
-    {ACTION_Z_COMBO_3, action_z_combo_3},       {ACTION_X_COMBO_1, action_x_combo_1},
-    {ACTION_X_COMBO_2, action_x_combo_2},       {ACTION_X_COMBO_3, action_x_combo_3},
-    {ACTION_X_COMBO_4, action_x_combo_4},       {ACTION_ZZX_FINISHER, action_zzx_finisher},
-    {ACTION_XZ_COMBO, action_xz_combo},         {ACTION_XZX_FINISHER, action_xzx_finisher},
-    {ACTION_CIRCUIT_ERROR, action_circuit_error}, {ACTION_MAD_GALE, action_mad_gale},
-    {ACTION_GHOST_DANCE, action_ghost_dance},   {ACTION_HELLS_SPIN, action_hells_spin},
-    {ACTION_BLUE_IMPACT, action_blue_impact},   {ACTION_IDUAL_SONG, action_idual_song},
-    {ACTION_SLASH_BEAT, action_slash_beat},     {ACTION_GHOST_FEET, action_ghost_feet},
-    {ACTION_DOUBLE_SHOCK, action_double_shock}, {ACTION_LAST_TORNADO, action_last_tornado},
-    {ACTION_CROSS_SHOCK, action_cross_shock},   {ACTION_SOUND_SPEED, action_sound_speed},
-    {ACTION_HEART_THROUGH, action_heart_through}, {ACTION_LAST_GREAVE, action_last_greave},
-    {ACTION_HOLY_WIND, action_holy_wind},       {ACTION_FROZE_SEAL, action_froze_seal},
-    {ACTION_ICE_TROUBLE, action_ice_trouble},   {ACTION_JAIL_BLAZE, action_jail_blaze},
-    {ACTION_DANCE_BLAZE, action_dance_blaze},   {ACTION_JUDGE_BLAZE, action_judge_blaze},
-    {ACTION_CLIMB_LIGHT, action_climb_light},   {ACTION_BLOW_LIGHT, action_blow_light},
-    {ACTION_JUDGE_LIGHT, action_judge_light},   {ACTION_USE_ITEM, action_use_item},
-    {ACTION_THOTH_HERMES, action_thoth_hermes}, {ACTION_DRAGON_TAIL, action_dragon_tail},
-    {ACTION_AUTO_COMBO, action_auto_combo},
-};
-
 // What one tick of an action did.
 struct Tick {
   float time_before;
@@ -80,7 +56,7 @@ class ActionTest : public FightTest {
       Tick t{hero.anim_time, 0, 0, 0, false, {}};
       g_effect_slots[EFFECT_CHARGE_AURA].state = 0;
       std::int32_t count = g_hit_count;
-      HANDLERS.at(hero.action)(&hero);
+      g_action_table[hero.action](&hero);
       if (stay) hero.frame->set_position(g_scene_frame, {0, 0, 0});
       t.time_after = hero.anim_time;
       t.action_after = hero.action;
@@ -365,7 +341,7 @@ class ComboRunTest : public ActionTest {
       poll_input();
       read_attack_buttons(&hero);
       if (hero.action != ACTION_IDLE && (actions.empty() || actions.back() != hero.action)) actions.push_back(hero.action);
-      if (hero.action != ACTION_IDLE) HANDLERS.at(hero.action)(&hero);
+      if (hero.action != ACTION_IDLE) g_action_table[hero.action](&hero);
       if (hero.action == ACTION_IDLE && !actions.empty() && t > taps.back().first + 3) break;
     }
     return actions;
