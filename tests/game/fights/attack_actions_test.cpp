@@ -227,6 +227,27 @@ TEST_F(ActionTest, ALoneEffectStillBuiltIsNotRestartedAndOthersAre) {
   }
 }
 
+TEST_F(ActionTest, TheItemIsUsedOnceInItsWindowAndLeftPendingByAHitBefore) {
+  Actor& hero = g_actors[0];
+  hero.hp = 40;
+  g_item_data.pending_item = 1;  // the green herb
+  std::vector<Tick> ticks = run(ACTION_USE_ITEM, 187, false, 20);
+  EXPECT_LT(ticks.back().time_after, 188.5);
+  stand(1, {0, 0, -2});
+  host::Frame* claw = make_frame(g_actors[1].frame);
+  g_actors[1].left_weapon_frame = claw;
+  place(claw, {0, 1, -0.5});
+  hit_player(claw, 1, 5, HIT_FLINCH, &g_actors[1]);
+  EXPECT_EQ(hero.action, ACTION_FLINCH);
+  EXPECT_EQ(g_item_data.pending_item, 1) << "still waiting for the next use";
+  EXPECT_EQ(hero.hp, 35);
+
+  run(ACTION_USE_ITEM, 187);
+  EXPECT_EQ(g_item_data.pending_item, 0);
+  EXPECT_EQ(hero.hp, 65) << "the herb heals 30, once";
+  EXPECT_EQ(g_effect_slots[EFFECT_HEAL_SPARKLES].state, EFFECT_STATE_START);
+}
+
 // ---- Chaining ----
 
 struct Chain {

@@ -66,6 +66,8 @@ class FightTest : public testing::Test {
 
   void TearDown() override {
     release_sound();
+    for (int i = 1; i < ACTOR_COUNT; ++i)
+      if (g_actors[i].frame) g_actors[i].frame->release();
     for (auto it = frames_.rbegin(); it != frames_.rend(); ++it) (*it)->release();
     g_scene_frame = g_stage_frame = nullptr;
     for (Actor& a : g_actors) a = Actor{};
@@ -81,7 +83,8 @@ class FightTest : public testing::Test {
   Actor& stand(int i, D3DVECTOR p) {
     Actor& a = g_actors[i];
     if (!a.frame) {
-      a.frame = make_frame(g_stage_frame);
+      // An enemy's frame is its own, as a spawned one's: remove_enemy may release it.
+      a.frame = i == 0 ? make_frame(g_stage_frame) : host::create_frame(g_stage_frame);
       a.can_be_knocked_down = a.can_be_blown_away = a.can_be_launched = a.can_be_stunned = 1;
     }
     a.frame->set_position(g_scene_frame, p);

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "front/item_ring.h"
 #include "game/game_objects.h"
 #include "tests/game/fights/fixtures.h"
 #include "tests/tools/make_data/data_set_fixture.h"
@@ -79,11 +80,9 @@ TEST_F(StandInHeroTest, EveryHitPartReachesAnEnemyAheadWithEverySword) {
   Actor& hero = g_actors[0];
   Actor& enemy = g_actors[1];
   for (int sword = 0; sword < SWORD_TABLE_ROWS; ++sword) {
-    // Equipping puts the sword frames at minus the blade's length on the hands' z.
-    g_item_data.right_sword = g_item_data.left_sword = sword;
-    const float length = g_sword_table[sword].length;
-    hero.right_weapon_frame->set_position(g_right_hand_frame, {0, 0, -length});
-    hero.left_weapon_frame->set_position(g_left_hand_frame, {0, 0, -length});
+    // Every sword in the right hand and, one turn later, in the left.
+    equip_sword(0, sword);
+    equip_sword(1, (sword + 1) % SWORD_TABLE_ROWS);
     for (const Swings& attack : EVERY_ATTACK) {
       hero.action = attack.action;
       hero.anim_time = attack.start;
@@ -97,7 +96,7 @@ TEST_F(StandInHeroTest, EveryHitPartReachesAnEnemyAheadWithEverySword) {
       }
       // A blade that leaves the body and meets it again within one part hits twice, as in the
       // game; a part that never meets it shows as a hit too few.
-      EXPECT_GE(hits, attack.hits) << attack.what << " with sword " << sword;
+      EXPECT_GE(hits, attack.hits) << attack.what << " with swords " << sword << " and " << (sword + 1) % SWORD_TABLE_ROWS;
     }
   }
 }
