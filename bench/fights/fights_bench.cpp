@@ -11,6 +11,7 @@
 #include "game/game_objects.h"
 #include "game/game_scene.h"
 #include "game/new_game.h"
+#include "game/two_button_techniques.h"
 #include "host/display/display.h"
 #include "platform/devices.h"
 #include "platform/pictures.h"
@@ -63,7 +64,7 @@ void BM_HeroTornadoTick(benchmark::State& state) {
       hero.anim_time = 205;
     }
     read_attack_buttons(&hero);
-    g_action_table[hero.action](&hero);
+    action_last_tornado(&hero);
     hero.frame->set_position(g_scene_frame, {0, 0, 0});
     for (int i = 1; i <= 3; ++i) g_actors[i].action = ACTION_IDLE;
   }

@@ -56,7 +56,7 @@ class ActionTest : public FightTest {
       Tick t{hero.anim_time, 0, 0, 0, false, {}};
       g_effect_slots[EFFECT_CHARGE_AURA].state = 0;
       std::int32_t count = g_hit_count;
-      g_action_table[hero.action](&hero);
+      attack_handler(hero.action)(&hero);
       if (stay) hero.frame->set_position(g_scene_frame, {0, 0, 0});
       t.time_after = hero.anim_time;
       t.action_after = hero.action;
@@ -362,7 +362,7 @@ class ComboRunTest : public ActionTest {
       poll_input();
       read_attack_buttons(&hero);
       if (hero.action != ACTION_IDLE && (actions.empty() || actions.back() != hero.action)) actions.push_back(hero.action);
-      if (hero.action != ACTION_IDLE) g_action_table[hero.action](&hero);
+      if (hero.action != ACTION_IDLE) attack_handler(hero.action)(&hero);
       if (hero.action == ACTION_IDLE && !actions.empty() && t > taps.back().first + 3) break;
     }
     return actions;
