@@ -166,7 +166,7 @@ void start_new_game() {
   for (std::int32_t& code : g_item_data.ring_items)
     if (code == ITEM_CODE_SPIRAL_KEY) code = 0;  // a saved key never carries into a new game
   g_combo_slot = g_item_data.combo_slot;
-  // TODO(wire): read_combo_files()
+  read_combo_files();
 }
 
 void save_item_data() {
