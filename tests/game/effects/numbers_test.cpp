@@ -46,6 +46,17 @@ TEST_F(EffectNumbers, ANumberRisesForTwentyFourTicksAndASixthHitShowsNone) {
   EXPECT_FLOAT_EQ(scene_position(s.frame).y, 100);
 }
 
+// Facing the camera, the number's +x side (the hundreds) lies on the viewer's left.
+TEST_F(EffectNumbers, HundredsStandOnTheViewersLeft) {
+  g_camera_frame->set_position(g_scene_frame, {3, 1, -8});  // straight in front of actor 1, looking along +z
+  start_damage_number(1, 123);
+  tick();
+  const EffectSlot& s = slot(damage_number_id(1, 0));
+  const float units = scene_position(s.elements[0].frame).x, hundreds = scene_position(s.elements[2].frame).x;
+  EXPECT_LT(hundreds, units);  // the camera's right is the scene's +x
+  EXPECT_NEAR(units - hundreds, 0.4, 1e-5);
+}
+
 // A removed enemy's frame is released and cleared: its numbers park above the scene instead.
 TEST_F(EffectNumbers, NumbersOfARemovedActorEndWithoutItsFrame) {
   start_damage_number(3, 12);
