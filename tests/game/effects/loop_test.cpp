@@ -3,6 +3,7 @@
 #include "game/attack_buttons.h"
 #include "game/effect_auras.h"
 #include "game/effect_numbers.h"
+#include "game/effect_sparks.h"
 
 namespace {
 
@@ -49,6 +50,21 @@ TEST_F(EffectLoop, StartersAndTheBuiltCheck) {
   EXPECT_LT(slot(EFFECT_HIT_SPARK).elements[0].life, age);
   start_effect_unless_built(EFFECT_DUST);
   EXPECT_EQ(slot(EFFECT_DUST).state, EFFECT_STATE_START);
+}
+
+// Actor by actor: actor 0's dust draws its sixty values before actor 1's spark draws its own.
+TEST_F(EffectLoop, EffectsStartedInOneTickDrawInLoopOrder) {
+  host::srand(11);
+  std::vector<int> draws(180);
+  for (int& d : draws) d = host::rand();
+  host::srand(11);
+  start_effect(EFFECT_HIT_SPARK + 1);
+  start_effect(EFFECT_DUST);
+  tick();
+  EXPECT_FLOAT_EQ(g_dust_velocities[0][0].x, static_cast<float>((draws[0] % 200) * 0.01 - 1));
+  EXPECT_FLOAT_EQ(g_dust_velocities[0][19].z, static_cast<float>((draws[59] % 200) * 0.01 - 1));
+  EXPECT_FLOAT_EQ(g_hit_spark_velocities[0].x, static_cast<float>((draws[60] % 150) * 0.02 - 1.5));
+  EXPECT_FLOAT_EQ(g_hit_spark_velocities[39].z, static_cast<float>((draws[179] % 100) * 0.05 - 4));
 }
 
 TEST_F(EffectLoop, TwoRunsWithOneSeedGiveTheSameTransforms) {
