@@ -34,6 +34,26 @@ TEST_F(EffectLoop, DestroyingAFramelessSlotLeavesItsState) {
   EXPECT_EQ(slot(EFFECT_HIT_SPARK).state, EFFECT_STATE_DONE);
 }
 
+// A stage flattened to nothing cannot be a reference for the stun ring's parking: that build
+// fails, leaves nothing behind (element array included) and the ring ends at once.
+TEST_F(EffectLoop, AFailedBuildFreesAllItMade) {
+  g_actors[2].action = ACTION_STUNNED;
+  g_actors[2].stun_ticks = 50;
+  const host::Matrix stage = g_stage_frame->get_transform();
+  g_stage_frame->add_scale(host::COMBINE_REPLACE, 0, 0, 0);
+  const int live = host::live_object_count();
+  start_effect(EFFECT_STUN_RING + 2);
+  tick();
+  EXPECT_EQ(slot(EFFECT_STUN_RING + 2).frame, nullptr);
+  EXPECT_EQ(slot(EFFECT_STUN_RING + 2).elements, nullptr);
+  EXPECT_EQ(slot(EFFECT_STUN_RING + 2).state, EFFECT_STATE_DONE);
+  EXPECT_EQ(host::live_object_count(), live);
+  g_stage_frame->add_transform(host::COMBINE_REPLACE, stage);
+  start_effect(EFFECT_STUN_RING + 2);
+  tick();
+  EXPECT_NE(slot(EFFECT_STUN_RING + 2).frame, nullptr);
+}
+
 TEST_F(EffectLoop, StartersAndTheBuiltCheck) {
   start_effect(EFFECT_HIT_SPARK);
   tick();
