@@ -78,7 +78,7 @@ bool run_ending_slides() {
     g_ending_step = 0;
     g_ending_phase = PICTURE_PHASE_LOAD;
     g_scene = SCENE_EVENT;
-    // TODO(wire): load_map(MAP_GARDEN09)
+    // TODO(wire): load_map(MAP_GARDEN09), once create_game_objects makes the map frames
     // TODO(wire): start_event(EVENT_EPILOGUE)
     g_tick_clock = host::time_get_time();
     return true;

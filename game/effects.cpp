@@ -2,10 +2,16 @@
 
 #include "game/actor.h"
 #include "game/effect_auras.h"
+#include "game/effect_blade_streams.h"
 #include "game/effect_build.h"
+#include "game/effect_ice.h"
+#include "game/effect_ignitions.h"
+#include "game/effect_lightning.h"
 #include "game/effect_numbers.h"
 #include "game/effect_sparks.h"
+#include "game/effect_techniques.h"
 #include "game/effect_trails.h"
+#include "game/effect_whirlwind.h"
 
 EffectSlot g_effect_slots[EFFECT_SLOT_COUNT];
 
@@ -15,12 +21,13 @@ using EffectUpdate = void (*)(std::int32_t);
 
 // Every actor slot, active or not, in this order.
 constexpr EffectUpdate ACTOR_UPDATES[] = {
-    update_hit_spark, update_dust, update_damage_numbers,
+    update_hit_spark, update_dust,          update_fire_stream,  update_climb_light,    update_blow_light,
+    update_breath,    update_heal_sparkles, update_ice_crystals, update_whirlwind,      update_damage_numbers,
 };
 
 // Then, only for an active actor: an empty slot's effects stand still until a new actor fills it.
 constexpr EffectUpdate ACTIVE_ACTOR_UPDATES[] = {
-    update_invincible_aura, update_stun_ring,
+    update_invincible_aura, update_stun_ring, update_burst, update_freeze,
 };
 
 struct SingleUpdate {
@@ -29,7 +36,10 @@ struct SingleUpdate {
 };
 // After the actors, once each.
 constexpr SingleUpdate SINGLE_UPDATES[] = {
-    {update_aura, 0}, {update_aura, 1}, {update_sword_trails, 0}, {update_sword_trails, 1},
+    {update_aura, 0},        {update_aura, 1},          {update_sword_trails, 0}, {update_sword_trails, 1},
+    {update_blue_impact, 0}, {update_heart_through, 0}, {update_holy_wind, 0},  {update_ice_trouble, 0},
+    {update_blade_smoke, 0}, {update_blade_smoke, 1},   {update_fire_pillar, 0},  {update_judge_light, 0},
+    {update_blade_light, 0}, {update_blade_light, 1},   {update_blade_bomb, 0},   {update_blade_bomb, 1},
 };
 
 // Slots of the families run for active actors only whose actor has gone: nothing would update

@@ -74,7 +74,7 @@ bool build_enemy(Actor& enemy, std::int32_t kind, float x, float y, float z) {
   enemy.left_weapon_frame = host::create_frame(enemy.frame);
   enemy.right_weapon_frame = host::create_frame(enemy.frame);
   enemy.third_weapon_frame = host::create_frame(enemy.frame);
-  // TODO(wire): name_animation_frames(enemy.frame)
+  name_animation_frames(enemy.frame);
   enemy.air_time = 0;
   enemy.rise_speed = 0;
   enemy.base_height = y;
@@ -102,7 +102,7 @@ bool spawn_enemy(std::int32_t slot, std::int32_t kind, float x, float y, float z
     release_enemy_objects(enemy, slot);
     return false;
   }
-  // TODO(wire): create_shadow(slot, 1 + kind), whose result does not keep the enemy away
+  create_shadow(slot, 1 + kind);  // a missing shadow does not keep the enemy away
   set_enemy_parameters(slot, kind);
   enemy.anim_time = 0;
   enemy.action = ACTION_IDLE;

@@ -3,6 +3,7 @@
 // command turns and moves the enemy or starts one of its attacks.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "game/actor.h"
@@ -44,8 +45,10 @@ extern std::int32_t g_ai_was_hit[ACTOR_COUNT];         // 1 while reeling; the n
 extern std::int32_t g_ai_command[ACTOR_COUNT];         // the command run every tick until replaced
 
 // [difficulty][personality][band][entry]: AI commands, each row ascending.
-extern const std::int32_t g_ai_decision_table[AI_DIFFICULTY_COUNT][AI_PERSONALITY_COUNT][AI_BAND_COUNT]
-                                             [AI_DECISION_ROW];
+using AiDecisionRow = std::array<std::int32_t, AI_DECISION_ROW>;
+using AiDecisionTable =
+    std::array<std::array<std::array<AiDecisionRow, AI_BAND_COUNT>, AI_PERSONALITY_COUNT>, AI_DIFFICULTY_COUNT>;
+extern const AiDecisionTable g_ai_decision_table;
 
 using AiCommandFn = bool (*)(std::int32_t slot);
 extern const AiCommandFn g_ai_command_table[AI_COMMAND_COUNT];

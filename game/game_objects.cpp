@@ -4,6 +4,7 @@
 
 #include "game/effects.h"
 #include "game/hud.h"
+#include "game/maps.h"
 #include "game/new_game.h"
 #include "game/options.h"
 #include "game/resources.h"
@@ -105,7 +106,7 @@ void release_frames(host::Frame* (&frames)[N]) {
 bool create_game_objects() {
   if (!load_all_textures()) return creation_failed("テクスチャーの読みこみに失敗しました。");
   if (!load_overlay_pictures()) return creation_failed("ＢＭＰの読みこみに失敗しました。");
-  // TODO(wire): create_resident_effects() failing with "エフェクトの作成に失敗しました。"
+  if (!create_resident_effects()) return creation_failed("エフェクトの作成に失敗しました。");
   if (!create_hero()) return creation_failed("キャラの作成に失敗しました。");
   if (!create_ring_frames()) return creation_failed("リングの作成に失敗しました。");
   if (!load_sword_meshes()) return creation_failed("剣の作成に失敗しました。");
@@ -114,7 +115,7 @@ bool create_game_objects() {
   if (!load_magic_meshes()) return creation_failed("魔法の作成に失敗しました。");
   if (!load_item_meshes()) return creation_failed("アイテムの作成に失敗しました。");
   init_hud_quads();
-  // TODO(wire): create_map_frames() failing with "マップの作成に失敗しました。"
+  if (!create_map_frames()) return creation_failed("マップの作成に失敗しました。");
   for (host::Frame*& frame : g_pickup_frames)
     if (!(frame = host::create_frame(g_stage_frame))) return false;
   return true;

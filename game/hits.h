@@ -37,6 +37,7 @@ constexpr std::int32_t HIT_DAMAGE_MAX = 999;     // g_hit_damage never passes it
 constexpr std::int32_t HIT_COUNT_MAX = 50;       // a chain never passes 50 hits
 constexpr std::int32_t EFFECT_REHIT_TICKS = 5;   // an effect in contact hits again every fifth call
 constexpr std::int32_t ENEMY_STUN_TICKS = 200;   // the hero's stun from an enemy's HIT_STUN
+constexpr std::int32_t HIT_COUNTER_HIDE = 100;  // g_hit_counter_request: the HUD hides the counter
 constexpr float HIT_NO_REACH = -100.0;           // the reach of a latch call: never makes contact
 
 extern std::int32_t g_hit_count;            // hits of the hero's current chain, at most 50

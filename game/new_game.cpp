@@ -141,7 +141,7 @@ void start_new_game() {
   hero.radius = START_RADIUS;
   g_camera.min_distance = 8.0;
   g_camera.min_height = 3.0;
-  for (int k = 0; k < PICKUP_COUNT; ++k) g_pickup_kinds[k] = g_pickup_ids[k] = g_pickup_phases[k] = 0;
+  reset_pickups();  // both slots, and the animation counters: the gate key rises again in a later game
   g_first_person = 0;
   g_clear_item_unlocked = 0;
   g_clear_time_ms = 0;
@@ -166,7 +166,7 @@ void start_new_game() {
   for (std::int32_t& code : g_item_data.ring_items)
     if (code == ITEM_CODE_SPIRAL_KEY) code = 0;  // a saved key never carries into a new game
   g_combo_slot = g_item_data.combo_slot;
-  // TODO(wire): read_combo_files()
+  read_combo_files();
 }
 
 void save_item_data() {

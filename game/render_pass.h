@@ -8,7 +8,6 @@
 constexpr std::int32_t ENEMY_GAUGE_PASSES = 120;  // passes an enemy's gauge stays after its HP changed
 constexpr std::int32_t HIT_DISPLAY_PASSES = 40;
 constexpr std::int32_t HIT_POP_PASSES = 10;
-constexpr std::int32_t HIT_COUNTER_HIDE = 100;    // g_hit_counter_request: hide the counter at the next pass
 
 // The HUD's own state; its timers count rendered pictures, not ticks.
 extern std::int32_t g_gauge_enemy;         // actor slot (1-3) the enemy gauge shows

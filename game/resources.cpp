@@ -3,8 +3,10 @@
 #include "front/pictures.h"
 #include "front/text_overlay.h"
 #include "game/effects.h"
+#include "game/enemies.h"
 #include "game/game_objects.h"
 #include "game/hud.h"
+#include "game/maps.h"
 #include "game/options.h"
 #include "platform/music.h"
 #include "platform/pictures.h"
@@ -94,7 +96,8 @@ bool load_all_music() {
 void release_game_resources() {
   release_music();
   release_sound();
-  // TODO(wire): free_face_set(&g_walk_faces), free_face_set(&g_camera_faces)
+  free_face_set(&g_walk_faces);
+  free_face_set(&g_camera_faces);
   delete_game_font();
   release_all_pictures();
   for (OverlayPicture& picture : g_overlay_pictures) {
@@ -110,7 +113,7 @@ void release_game_resources() {
   // TODO(wire): release_event_objects()
   release_object_meshes();
   release_ring_and_hand_frames();
-  // TODO(wire): remove_enemy(1), remove_enemy(2), remove_enemy(3)
+  for (std::int32_t slot = ENEMY_SLOT_FIRST; slot <= ENEMY_SLOT_LAST; ++slot) remove_enemy(slot);
   release_hero();
   release_hero_shadow_model();
   release_effects();

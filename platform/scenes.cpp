@@ -3,6 +3,7 @@
 #include "front/ending_scene.h"
 #include "front/game_over_scene.h"
 #include "front/results_scene.h"
+#include "front/title_scene.h"
 
 namespace {
 // Stands in for a scene whose code is not in the game yet: shows nothing, goes on.
@@ -11,7 +12,7 @@ bool scene_not_built() { return true; }
 
 std::int32_t g_scene = SCENE_TITLE;
 SceneStep g_scene_table[SCENE_COUNT] = {
-    scene_not_built,  // SCENE_TITLE
+    title_scene,      // SCENE_TITLE
     scene_not_built,  // SCENE_GAME
     scene_not_built,  // SCENE_EVENT
     game_over_scene,  // SCENE_GAME_OVER

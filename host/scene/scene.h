@@ -145,6 +145,7 @@ struct Colour {
 class Material : public Object {
  public:
   Colour get_emissive() const { return emissive_; }
+  void set_emissive(Colour c) { emissive_ = c; }  // every later draw of its faces shows it
   Colour get_specular() const { return specular_; }
   float get_power() const { return power_; }
 

@@ -1,11 +1,15 @@
 // What the game scene's tests share: the 3D devices on a back buffer of the asked size with the
-// scene's frames and viewport, set up as the start-up does, in the stand-in data set's folder,
+// scene's frames and viewport, set up as the start-up does, in a copy of the stand-in data set,
 // with message boxes recorded and presented pictures captured; and everything released again afterwards.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <optional>
+#include <string>
 
 #include "game/options.h"
 #include "host/display/display.h"
@@ -15,18 +19,48 @@
 #include "platform/scene_frames.h"
 #include "tests/tools/make_data/data_set_fixture.h"
 
+// A copy of the stand-in set that a test may change: links to its files, but its own copies of
+// the folders the game writes into, so that a test never writes the shared set.
+class LinkedSet {
+ public:
+  LinkedSet() : root_(std::filesystem::temp_directory_path() / ("kq_game_set_" + std::to_string(::getpid()))) {
+    namespace fs = std::filesystem;
+    fs::remove_all(root_);
+    const fs::path from = fs::absolute(test_data_set());
+    fs::create_directories(root_);
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(from)) {
+      const fs::path relative = fs::relative(e.path(), from);
+      const fs::path to = root_ / relative;
+      const std::string top = relative.begin()->string();
+      if (e.is_directory()) fs::create_directories(to);
+      else if (top == "dat" || top == "combo") fs::copy_file(e.path(), to);
+      else fs::create_symlink(e.path(), to);
+    }
+  }
+  ~LinkedSet() { std::filesystem::remove_all(root_); }
+  LinkedSet(const LinkedSet&) = delete;
+  LinkedSet& operator=(const LinkedSet&) = delete;
+  const std::filesystem::path& root() const { return root_; }
+  void remove(const char* path) const { std::filesystem::remove(root_ / path); }
+
+ private:
+  std::filesystem::path root_;
+};
+
 class GameWorld : public testing::Test {
  protected:
   void SetUp() override {
     host::set_present_backend(&capture_);
     host::set_message_boxes(&boxes_);
     host::set_box_echo(false);
-    in_.emplace(test_data_set());
+    set_.emplace();
+    in_.emplace(set_->root());
   }
   void TearDown() override {
     release_all();
     EXPECT_EQ(host::live_object_count(), 0) << "release_all leaves no scene object alive";
     in_.reset();
+    set_.reset();
     host::set_message_boxes(nullptr);
     host::set_box_echo(true);
     host::set_present_backend(nullptr);
@@ -43,5 +77,6 @@ class GameWorld : public testing::Test {
 
   host::FrameCapture capture_;  // the pictures presented
   host::BoxRecorder boxes_;
+  std::optional<LinkedSet> set_;
   std::optional<InFolder> in_;
 };

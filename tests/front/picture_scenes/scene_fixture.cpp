@@ -98,6 +98,7 @@ void SceneTest::start_display(const host::PixelFormat& format, std::int32_t widt
   g_screen_height = height;
   if (format.green_mask == host::FORMAT_565.green_mask) {
     ASSERT_TRUE(init_direct3d(nullptr));
+    ASSERT_TRUE(init_scene_graph());  // the frames the game's objects hang in
     return;
   }
   // Only the pixel format matters to the transitions: a bare display of that layout.

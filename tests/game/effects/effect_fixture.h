@@ -1,5 +1,6 @@
 // The 3D devices on a small back buffer, the scene's frames, and four actors standing apart
-// under the stage, all active. Every effect built in a test is released at its end, and the
+// under the stage, all active; the hero's hands at his sides, each sword frame a unit ahead of
+// its hand, as equipping places it. Every effect built in a test is released at its end, and the
 // scene objects alive then must be those alive before. The resident effects are built, as the
 // game builds them with its objects.
 #pragma once
@@ -11,6 +12,7 @@
 
 #include "game/actor.h"
 #include "game/effects.h"
+#include "game/game_objects.h"
 #include "game/options.h"
 #include "host/system/system.h"
 #include "platform/devices.h"
@@ -35,6 +37,15 @@ class Effects : public ::testing::Test {
       place_actor(i, 3.0f * i, 0, 0);
       g_actors[i].active = 1;
     }
+    Actor& hero = g_actors[0];
+    g_right_hand_frame = host::create_frame(hero.frame);
+    g_left_hand_frame = host::create_frame(hero.frame);
+    g_right_hand_frame->set_position(hero.frame, {0.5f, 1, 0});
+    g_left_hand_frame->set_position(hero.frame, {-0.5f, 1, 0});
+    hero.right_weapon_frame = host::create_frame(g_right_hand_frame);
+    hero.left_weapon_frame = host::create_frame(g_left_hand_frame);
+    hero.right_weapon_frame->set_position(g_right_hand_frame, {0, 0, -1});
+    hero.left_weapon_frame->set_position(g_left_hand_frame, {0, 0, -1});
     g_camera_frame->set_position(g_scene_frame, {0, 3, -8});
     host::srand(1);
     baseline_ = host::live_object_count();
@@ -44,6 +55,13 @@ class Effects : public ::testing::Test {
   void TearDown() override {
     release_effects();
     EXPECT_EQ(baseline_, host::live_object_count());
+    Actor& hero = g_actors[0];
+    host::release_and_clear(hero.right_weapon_frame);
+    host::release_and_clear(hero.left_weapon_frame);
+    hero.frame->delete_child(g_right_hand_frame);
+    hero.frame->delete_child(g_left_hand_frame);
+    host::release_and_clear(g_right_hand_frame);
+    host::release_and_clear(g_left_hand_frame);
     for (Actor& a : g_actors) {
       if (a.frame != nullptr) g_stage_frame->delete_child(a.frame);
       host::release_and_clear(a.frame);

@@ -5,32 +5,12 @@
 
 namespace {
 
-// The hero's hands at his sides, each sword frame a unit ahead of its hand, as equipping places it.
 class EffectTrails : public Effects {
  protected:
   void SetUp() override {
     Effects::SetUp();
-    Actor& hero = g_actors[0];
-    g_right_hand_frame = host::create_frame(hero.frame);
-    g_left_hand_frame = host::create_frame(hero.frame);
-    g_right_hand_frame->set_position(hero.frame, {0.5f, 1, 0});
-    g_left_hand_frame->set_position(hero.frame, {-0.5f, 1, 0});
-    hero.right_weapon_frame = host::create_frame(g_right_hand_frame);
-    hero.left_weapon_frame = host::create_frame(g_left_hand_frame);
-    hero.right_weapon_frame->set_position(g_right_hand_frame, {0, 0, -1});
-    hero.left_weapon_frame->set_position(g_left_hand_frame, {0, 0, -1});
     g_item_data = {};
     for (SwordRow& row : g_sword_table) row = {};
-  }
-  void TearDown() override {
-    Actor& hero = g_actors[0];
-    host::release_and_clear(hero.right_weapon_frame);
-    host::release_and_clear(hero.left_weapon_frame);
-    hero.frame->delete_child(g_right_hand_frame);
-    hero.frame->delete_child(g_left_hand_frame);
-    host::release_and_clear(g_right_hand_frame);
-    host::release_and_clear(g_left_hand_frame);
-    Effects::TearDown();
   }
   static const D3DVERTEX* ribbon(int hand) { return slot(EFFECT_SWORD_TRAIL + hand).elements[0].strip.vertices; }
 };

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "game/effects.h"
+#include "game/game_objects.h"
 #include "tests/game/enemies/world_fixture.h"
 
 namespace {
@@ -80,8 +82,12 @@ TEST_F(SpawnTest, EveryKindStandsWithItsRowOnEveryDifficulty) {
 TEST_F(SpawnTest, TheBodyStandsWhereAskedFacingMinusZOfTheSceneAndFallsFromThere) {
   g_actors[1].air_time = 3;
   g_actors[1].rise_speed = 2;
+  const std::int32_t first_name = g_animation_frame_counter;
   ASSERT_TRUE(spawn_enemy(1, ENEMY_DEATH, 5.2f, 2.4f, 1.9f));
   const Actor& e = g_actors[1];
+  // Every frame of the model and the three attack frames are named on from the counter, the body last.
+  EXPECT_EQ("AnimationFrame " + std::to_string(g_animation_frame_counter - 1), e.frame->name());
+  EXPECT_GT(g_animation_frame_counter - first_name, 4);
   EXPECT_EQ(g_stage_frame, e.frame->get_parent());
   EXPECT_EQ(5.2f, e.position.x);
   EXPECT_EQ(2.4f, e.position.y);
@@ -107,8 +113,12 @@ TEST_F(SpawnTest, RespawnsAndRemovalsLeaveNoObjectBehindWithEveryShadowOption) {
   for (std::int32_t shadow : {SHADOW_NONE, SHADOW_BLOB, SHADOW_MODEL}) {
     SCOPED_TRACE(shadow);
     g_shadow_type = shadow;
+    g_effect_slots[EFFECT_SHADOW + 1].state = EFFECT_STATE_IDLE;
     ASSERT_TRUE(spawn_enemy(1, ENEMY_ZOMBIE, 0, 0, -5));
     const int one = host::live_object_count();
+    EXPECT_EQ(shadow == SHADOW_BLOB ? EFFECT_STATE_START : EFFECT_STATE_IDLE, g_effect_slots[EFFECT_SHADOW + 1].state);
+    EXPECT_EQ(shadow == SHADOW_MODEL, g_shadow_models[1].frame != nullptr);
+    EXPECT_EQ(shadow == SHADOW_MODEL, g_shadow_models[1].anim_set != nullptr);
     ASSERT_TRUE(spawn_enemy(1, ENEMY_MINOTAUR, 0, 0, -5));  // the zombie goes first
     EXPECT_EQ(ENEMY_MINOTAUR, g_actors[1].kind);
     ASSERT_TRUE(spawn_enemy(1, ENEMY_ZOMBIE, 0, 0, -5));
@@ -116,6 +126,7 @@ TEST_F(SpawnTest, RespawnsAndRemovalsLeaveNoObjectBehindWithEveryShadowOption) {
     g_actors[1].invincible_ticks = 40;
     remove_enemy(1);
     EXPECT_EQ(empty, host::live_object_count());
+    EXPECT_EQ(nullptr, g_shadow_models[1].frame);
     EXPECT_EQ(0, g_actors[1].active);
     EXPECT_EQ(0, g_actors[1].invincible_ticks);
     EXPECT_EQ(nullptr, g_actors[1].frame);

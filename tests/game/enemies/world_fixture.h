@@ -9,7 +9,11 @@
 #include "game/actor.h"
 #include "game/enemies.h"
 #include "game/enemy_ai.h"
+#include "game/game_objects.h"
 #include "game/game_scene.h"
+#include "game/new_game.h"
+#include "game/pickups.h"
+#include "game/rooms.h"
 #include "game/options.h"
 #include "host/scene/scene.h"
 #include "host/system/system.h"
@@ -87,7 +91,61 @@ class EnemyWorld : public testing::Test {
     }
   }
 
+  // A seed whose first draw modulo 20 is r.
+  static std::uint32_t seed_drawing(int r) {
+    for (std::uint32_t seed = 1;; ++seed) {
+      host::srand(seed);
+      if (host::rand() % 20 == r) return seed;
+    }
+  }
+
   InFolder in_{test_data_set()};
   SceneTextures textures_;
   int objects_before_ = 0;
+};
+
+// The world with the two pickup frames and the sword, magic and item meshes, the sword table's
+// lengths, and the room records cleared.
+class PickupWorld : public EnemyWorld {
+ protected:
+  void SetUp() override {
+    EnemyWorld::SetUp();
+    for (host::Frame*& f : g_pickup_frames) f = host::create_frame(g_stage_frame);
+    ASSERT_TRUE(load_sword_meshes());
+    ASSERT_TRUE(load_magic_meshes());
+    ASSERT_TRUE(load_item_meshes());
+    const float lengths[SWORD_TABLE_ROWS] = {1.0f, 1.0f, 1.0f, 0.7f, 1.0f, 1.5f, 1.5f, 1.7f};
+    for (int i = 0; i < SWORD_TABLE_ROWS; ++i) g_sword_table[i].length = lengths[i];
+    reset_pickups();
+    for (RoomState& r : g_room_states) r = RoomState{};
+    g_item_data = ItemData{};
+  }
+  void TearDown() override {
+    clear_pickups();
+    reset_pickups();
+    release_object_meshes();
+    for (host::Frame*& f : g_pickup_frames) {
+      g_stage_frame->delete_child(f);
+      host::release_and_clear(f);
+    }
+    for (SwordRow& row : g_sword_table) row = SwordRow{};
+    for (RoomState& r : g_room_states) r = RoomState{};
+    g_item_data = ItemData{};
+    g_room_cell = 0;
+    EnemyWorld::TearDown();
+  }
+
+  // The cell of a room of the grid.
+  static std::int32_t cell_of(int room) {
+    for (std::int32_t cell = 0; cell < ROOM_GRID_CELLS; ++cell)
+      if (g_room_grid[cell] == room) return cell;
+    ADD_FAILURE() << "no room " << room;
+    return 0;
+  }
+
+  static host::Vector pickup_at(int slot) {
+    host::Vector p;
+    g_pickup_frames[slot]->get_position(g_scene_frame, p);
+    return p;
+  }
 };

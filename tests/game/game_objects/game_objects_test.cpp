@@ -143,26 +143,6 @@ TEST(NameAnimationFrames, NumbersChildrenBeforeTheirParentGoingOnFromTheCounter)
   g_animation_frame_counter = 0;
 }
 
-// A data set whose files are links to the stand-in set's, so that one can be taken away.
-class LinkedSet {
- public:
-  LinkedSet() : root_(fs::temp_directory_path() / ("kq_objects_" + std::to_string(::getpid()))) {
-    fs::remove_all(root_);
-    const fs::path from = fs::absolute(test_data_set());
-    fs::create_directories(root_);
-    for (const fs::directory_entry& e : fs::recursive_directory_iterator(from)) {
-      const fs::path to = root_ / fs::relative(e.path(), from);
-      if (e.is_directory()) fs::create_directories(to);
-      else fs::create_symlink(e.path(), to);
-    }
-  }
-  ~LinkedSet() { fs::remove_all(root_); }
-  const fs::path& root() const { return root_; }
-
- private:
-  fs::path root_;
-};
-
 // Records whether the display was still up when each box was shown.
 struct ReleaseOrderBoxes : host::BoxRecorder {
   void show(const host::BoxRecord& box) override {
@@ -191,9 +171,10 @@ TEST_F(GameObjects, EachStepWithAMissingFileShowsItsBoxAfterEverythingIsReleased
   host::set_message_boxes(&boxes);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.missing);
-    LinkedSet set;
-    fs::remove(set.root() / c.missing);
-    InFolder in(set.root());
+    in_.reset();
+    set_.emplace();  // a fresh copy with only this file missing
+    in_.emplace(set_->root());
+    set_->remove(c.missing);
     boxes.boxes.clear();
     boxes.display_up.clear();
     g_animation_frame_counter = 0;

@@ -54,6 +54,7 @@ class GameFolder : public testing::Test {
     root_ = fs::temp_directory_path() / ("kq_new_game_" + std::to_string(::getpid()));
     fs::remove_all(root_);
     fs::create_directories(root_ / "dat");
+    fs::create_directories(root_ / "combo");
     previous_ = fs::current_path();
     fs::current_path(root_);
     host::set_message_boxes(&boxes_);
