@@ -132,7 +132,7 @@ bool read_item_file() {
 
 void start_new_game() {
   // TODO(wire): clear_room()
-  // TODO(wire): reset_item_ring()
+  reset_item_ring();
   Actor& hero = g_actors[0];
   hero.max_hp = hero.hp = START_HP;
   g_hit_counter_request = HIT_COUNTER_HIDE;
