@@ -3,9 +3,12 @@
 // sounds they make and the ring's texts.
 #include "front/item_ring.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -48,6 +51,15 @@ class ItemRing : public GameWorld {
     GameWorld::TearDown();
   }
   void start(int w = 320, int h = 240) {
+    // The sword table, built where its dump may be written.
+    const std::filesystem::path scratch = std::filesystem::temp_directory_path() / ("kq_item_ring_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(scratch / "dat");
+    {
+      InFolder in(scratch);
+      build_sword_table();
+    }
+    std::filesystem::remove_all(scratch);
+    ASSERT_EQ(g_sword_table[5].length, 1.5f);
     start_devices(w, h);
     ASSERT_TRUE(create_game_objects());
     ASSERT_TRUE(init_sound(nullptr));
