@@ -21,6 +21,7 @@
 #include "platform/music.h"
 #include "platform/sound.h"
 #include "platform/scenes.h"
+#include "tests/game/game_world.h"
 #include "tests/game/world/world_fixtures.h"
 #include "tests/platform/sound/audio_seams.h"
 #include "tests/tools/make_data/data_set_fixture.h"
@@ -346,7 +347,8 @@ class RoomEntryTest : public RoomsTest {
     host::set_texture_loader({});
     RoomsTest::TearDown();
   }
-  InFolder in_{test_data_set()};
+  LinkedSet set_;  // the start-up writes the sword table into the current folder
+  InFolder in_{set_.root()};
   int entries_before_ = 0;
 };
 
