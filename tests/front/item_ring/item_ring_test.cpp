@@ -221,6 +221,28 @@ TEST_F(ItemRing, ZEquipsTheLeftHandUnlessXIsHeldAndASwordOfTheOtherHandSwaps) {
   EXPECT_EQ(g_item_data.left_sword, 3);
 }
 
+TEST_F(ItemRing, ANewGamesTwoEquipsLeaveSwordZeroRightAndOneLeftWhateverTheHandsHeld) {
+  start();
+  for (const auto& [right, left] : {std::pair{0, 0}, std::pair{5, 2}, std::pair{1, 0}, std::pair{1, 1}}) {
+    SCOPED_TRACE(testing::Message() << right << " and " << left);
+    for (host::Frame* hand : {g_right_hand_frame, g_left_hand_frame})
+      for (host::MeshBuilder* mesh : g_sword_meshes) hand->delete_visual(mesh);
+    g_right_hand_frame->add_visual(g_sword_meshes[right]);
+    g_left_hand_frame->add_visual(g_sword_meshes[left]);
+    g_item_data.right_sword = right;
+    g_item_data.left_sword = left;
+    equip_sword(0, 0);
+    equip_sword(1, 1);
+    EXPECT_EQ(g_item_data.right_sword, 0);
+    EXPECT_EQ(g_item_data.left_sword, 1);
+    for (int s = 0; s < SWORD_MESH_COUNT; ++s) {
+      EXPECT_EQ(holds(g_right_hand_frame, g_sword_meshes[s]), s == 0) << s;
+      EXPECT_EQ(holds(g_left_hand_frame, g_sword_meshes[s]), s == 1) << s;
+    }
+    EXPECT_EQ(position_in(g_actors[0].left_weapon_frame, g_left_hand_frame).z, -g_sword_table[1].length);
+  }
+}
+
 TEST_F(ItemRing, WithSevenEntriesTheRingTurnsInStepsOfFiftyOneDegrees) {
   start();
   own_swords({0, 1, 2, 3, 4, 5, 6});
