@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "front/combo_menu.h"
 #include "front/item_ring.h"
 #include "front/skill_names.h"
 #include "front/text_overlay.h"
@@ -154,9 +155,7 @@ bool render_game_frame() {
     draw_ring_labels();
   }
   draw_hud_quads();
-  if (g_practice_mode == 1 && g_game_state != GAME_RING_MENU) {
-    // TODO(wire): draw_combo_menu_text()
-  }
+  if (g_practice_mode == 1 && g_game_state != GAME_RING_MENU) draw_combo_menu_text();
   host::blit(g_primary, nullptr, g_back_buffer, nullptr, 0);
   detach_render_frames();
   return true;
