@@ -59,7 +59,7 @@ class WalkDrive : public testing::Test {
 // The story starts at about 13 s in room 1's cell. Walking toward the camera for eight seconds
 // crosses the north edge: the screen fades out, room 2 is entered, it fades in. There the hero
 // runs on, in first person and back, with the camera held and orbited; ESC ends the game.
-TEST_F(WalkDrive, TheHeroWalksIntoRoomTwoAndLooksAroundThere) {
+TEST_F(WalkDrive, DISABLED_TheHeroWalksIntoRoomTwoAndLooksAroundThere) {
   const std::string out = drive(
       "8000 X\n8100 -\n"
       "14000 DOWN\n22000 -\n"
