@@ -131,8 +131,8 @@ bool read_item_file() {
 }
 
 void start_new_game() {
-  // TODO(wire): clear_room()
-  // TODO(wire): reset_item_ring()
+  clear_room();
+  reset_item_ring();
   Actor& hero = g_actors[0];
   hero.max_hp = hero.hp = START_HP;
   g_hit_counter_request = HIT_COUNTER_HIDE;
@@ -158,7 +158,8 @@ void start_new_game() {
   for (RoomState& room : g_room_states) room = RoomState{};
   for (std::int32_t room : ROOMS_WITH_CUTOUT) g_room_states[room].cutout_shown = 1;
   for (HudQuad& quad : g_hud_quads) quad.visible = 0;
-  // TODO(wire): equip_sword(0, 0), equip_sword(1, 1)
+  equip_sword(0, 0);
+  equip_sword(1, 1);
 
   if (!read_item_file()) return;
   g_item_data.right_sword = 0;

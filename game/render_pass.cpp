@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "front/combo_menu.h"
 #include "front/item_ring.h"
+#include "front/skill_names.h"
 #include "front/text_overlay.h"
 #include "game/actor.h"
 #include "game/attack_buttons.h"
@@ -147,14 +149,13 @@ bool render_game_frame() {
   g_hud_quads[HUD_QUAD_COMPLETE].visible = enemy_left ? 0 : 1;
   const OverlayPicture& frame = g_overlay_pictures[OVERLAY_GAUGE_FRAME];
   host::blit(g_back_buffer, &frame.dest_rect, frame.surface, &frame.source_rect, host::BLIT_KEY_SOURCE);
-  // TODO(wire): draw_skill_name()
+  draw_skill_name();
   if (g_game_state == GAME_RING_MENU) {
-    // TODO(wire): draw_ring_description(), then draw_ring_labels()
+    draw_ring_description();
+    draw_ring_labels();
   }
   draw_hud_quads();
-  if (g_practice_mode == 1 && g_game_state != GAME_RING_MENU) {
-    // TODO(wire): draw_combo_menu_text()
-  }
+  if (g_practice_mode == 1 && g_game_state != GAME_RING_MENU) draw_combo_menu_text();
   host::blit(g_primary, nullptr, g_back_buffer, nullptr, 0);
   detach_render_frames();
   return true;

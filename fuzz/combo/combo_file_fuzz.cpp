@@ -1,5 +1,6 @@
 // Splits each input into the three combo files of a scratch folder, reads them as a game start
-// does, draws every combo's name on the name plate and plays every combo out to its end.
+// does, draws every combo's name in the slot list and on the name plate and plays every combo out
+// to its end.
 #include <unistd.h>
 
 #include <cstddef>
@@ -9,10 +10,12 @@
 #include <fstream>
 
 #include "front/combo_files.h"
+#include "front/combo_menu.h"
 #include "front/skill_names.h"
 #include "front/text_overlay.h"
 #include "game/actor.h"
 #include "game/combo_playback.h"
+#include "game/game_scene.h"
 #include "game/options.h"
 #include "host/system/system.h"
 #include "platform/devices.h"
@@ -55,6 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         .write(reinterpret_cast<const char*>(data + begin), static_cast<std::streamsize>(end - begin));
   }
   read_combo_files();
+  g_game_state = GAME_COMBO_MENU;
+  g_combo_menu_page = COMBO_PAGE_SELECT;
+  draw_combo_menu_text();  // the three names in the slot list
   for (int slot = 0; slot < COMBO_SLOT_COUNT; ++slot) {
     g_combo_slot = slot;
     g_combo_play_state = COMBO_PLAY_START;

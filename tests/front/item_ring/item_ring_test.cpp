@@ -3,9 +3,12 @@
 // sounds they make and the ring's texts.
 #include "front/item_ring.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -48,6 +51,15 @@ class ItemRing : public GameWorld {
     GameWorld::TearDown();
   }
   void start(int w = 320, int h = 240) {
+    // The sword table, built where its dump may be written.
+    const std::filesystem::path scratch = std::filesystem::temp_directory_path() / ("kq_item_ring_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(scratch / "dat");
+    {
+      InFolder in(scratch);
+      build_sword_table();
+    }
+    std::filesystem::remove_all(scratch);
+    ASSERT_EQ(g_sword_table[5].length, 1.5f);
     start_devices(w, h);
     ASSERT_TRUE(create_game_objects());
     ASSERT_TRUE(init_sound(nullptr));
@@ -207,6 +219,28 @@ TEST_F(ItemRing, ZEquipsTheLeftHandUnlessXIsHeldAndASwordOfTheOtherHandSwaps) {
   tick(INPUT_X | INPUT_Z);  // Z pressed while X is held from before: the right hand
   EXPECT_EQ(g_item_data.right_sword, 1);
   EXPECT_EQ(g_item_data.left_sword, 3);
+}
+
+TEST_F(ItemRing, ANewGamesTwoEquipsLeaveSwordZeroRightAndOneLeftWhateverTheHandsHeld) {
+  start();
+  for (const auto& [right, left] : {std::pair{0, 0}, std::pair{5, 2}, std::pair{1, 0}, std::pair{1, 1}}) {
+    SCOPED_TRACE(testing::Message() << right << " and " << left);
+    for (host::Frame* hand : {g_right_hand_frame, g_left_hand_frame})
+      for (host::MeshBuilder* mesh : g_sword_meshes) hand->delete_visual(mesh);
+    g_right_hand_frame->add_visual(g_sword_meshes[right]);
+    g_left_hand_frame->add_visual(g_sword_meshes[left]);
+    g_item_data.right_sword = right;
+    g_item_data.left_sword = left;
+    equip_sword(0, 0);
+    equip_sword(1, 1);
+    EXPECT_EQ(g_item_data.right_sword, 0);
+    EXPECT_EQ(g_item_data.left_sword, 1);
+    for (int s = 0; s < SWORD_MESH_COUNT; ++s) {
+      EXPECT_EQ(holds(g_right_hand_frame, g_sword_meshes[s]), s == 0) << s;
+      EXPECT_EQ(holds(g_left_hand_frame, g_sword_meshes[s]), s == 1) << s;
+    }
+    EXPECT_EQ(position_in(g_actors[0].left_weapon_frame, g_left_hand_frame).z, -g_sword_table[1].length);
+  }
 }
 
 TEST_F(ItemRing, WithSevenEntriesTheRingTurnsInStepsOfFiftyOneDegrees) {
