@@ -1,5 +1,6 @@
 #include "front/ending_scene.h"
 
+#include "game/maps.h"
 #include "game/resources.h"
 #include "host/system/system.h"
 #include "platform/music.h"
@@ -19,6 +20,8 @@ std::int32_t g_ending_frames = 0;
 const PicturePhase g_ending_phases[2] = {load_ending_pictures, run_ending_slides};
 
 namespace {
+
+constexpr std::int32_t MAP_LAST_GARDEN = 38;  // where the epilogue plays
 
 enum EndingTransition { REVEAL, CROSSFADE, FADE };
 
@@ -78,7 +81,7 @@ bool run_ending_slides() {
     g_ending_step = 0;
     g_ending_phase = PICTURE_PHASE_LOAD;
     g_scene = SCENE_EVENT;
-    // TODO(wire): load_map(MAP_GARDEN09), once create_game_objects makes the map frames
+    load_map(MAP_LAST_GARDEN);
     // TODO(wire): start_event(EVENT_EPILOGUE)
     g_tick_clock = host::time_get_time();
     return true;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "front/text_overlay.h"
+
 namespace host {
 class Frame;
 class AnimationSet;
@@ -22,6 +24,10 @@ enum : std::int32_t {
   EVENT_DARK_ENVOY = 9,
   EVENT_COUNT = 10,
 };
+
+constexpr std::size_t EVENT_FILE_NAME_SIZE = 61;  // zero-padded
+extern const SjisTable<EVENT_COUNT, EVENT_FILE_NAME_SIZE> g_event_model_names;   // by event id
+extern const SjisTable<EVENT_COUNT, EVENT_FILE_NAME_SIZE> g_event_shadow_names;  // the flattened copies
 
 extern std::int32_t g_event_id;                    // the event being played; step_event is given it
 extern host::Frame* g_event_frame;                 // the event model, a child of g_stage_frame

@@ -35,9 +35,6 @@ bool fail_load(Picture& p) {
   return false;
 }
 
-std::int32_t at_most(std::int32_t c, std::int32_t limit) { return std::min(c, limit); }
-std::int32_t at_least(std::int32_t c, std::int32_t limit) { return std::max(c, limit); }
-
 // The surface's pixels into a new packed copy of width x height; false when it cannot be locked.
 bool copy_surface_pixels(Picture& p, std::int32_t width, std::int32_t height) {
   host::SurfacePixels px;
@@ -66,15 +63,16 @@ bool lock_canvas(host::SurfacePixels& canvas) {
 }
 void unlock_canvas() { host::unlock_surface(g_pictures[PICTURE_CANVAS].surface); }
 
-// One channel of the display's pixel.
-struct Channel {
-  std::int32_t mask;
-  std::int32_t shift;
+// The three channel masks of the display's pixel, as signed values: a step on a full red
+// channel carries past 16 bits before it is held at its limit, and nothing goes below zero.
+struct Masks {
+  std::int32_t r, g, b;
 };
-
-Channel red() { return {static_cast<std::int32_t>(g_pixel_format.red_mask), g_pixel_format.red_shift}; }
-Channel green() { return {static_cast<std::int32_t>(g_pixel_format.green_mask), g_pixel_format.green_shift}; }
-Channel blue() { return {static_cast<std::int32_t>(g_pixel_format.blue_mask), g_pixel_format.blue_shift}; }
+Masks display_masks() {
+  const DisplayPixelFormat& f = g_pixel_format;
+  return {static_cast<std::int32_t>(f.red_mask), static_cast<std::int32_t>(f.green_mask),
+          static_cast<std::int32_t>(f.blue_mask)};
+}
 
 // Each channel's step scaled to its width, so all three cross their range in as many steps.
 void scale_steps(std::int32_t r, std::int32_t g, std::int32_t b, std::int32_t& step_r, std::int32_t& step_g,
@@ -96,61 +94,42 @@ Deltas deltas_of(const Effect& e) {
           e.step_b << g_pixel_format.blue_shift};
 }
 
-// The value c moved by delta toward t, never past it.
-std::int32_t toward(std::int32_t c, std::int32_t t, std::int32_t delta) {
-  if (c > t) return std::max(c - delta, t);
-  if (c < t) return std::min(c + delta, t);
+// How one masked channel c moves by delta, given the target's masked channel t and the mask.
+enum ChannelMove { TOWARD, DARKER, BRIGHTER, UP_TO, DOWN_TO };
+
+template <ChannelMove MOVE>
+std::int32_t move_channel(std::int32_t c, std::int32_t t, std::int32_t delta, std::int32_t mask) {
+  switch (MOVE) {
+    case TOWARD: return std::max(c - delta, std::min(c + delta, t));  // t, but at most delta away from c
+    case DARKER: return std::max(c - delta, 0);
+    case BRIGHTER: return std::min(c + delta, mask);
+    case UP_TO: return std::min(c + delta, t);
+    case DOWN_TO: return std::max(c - delta, t);
+  }
   return c;
 }
 
-std::uint16_t crossfade_pixel(std::uint16_t pixel, std::uint16_t target, const Deltas& d) {
-  const Channel r = red(), g = green(), b = blue();
-  return static_cast<std::uint16_t>(toward(pixel & r.mask, target & r.mask, d.r) +
-                                    toward(pixel & g.mask, target & g.mask, d.g) +
-                                    toward(pixel & b.mask, target & b.mask, d.b));
-}
-
-std::int32_t darker(std::int32_t c, std::int32_t delta) { return std::max(c - delta, 0); }
-std::int32_t brighter(std::int32_t c, std::int32_t delta, std::int32_t mask) { return std::min(c + delta, mask); }
-
-struct FadePixel {
-  bool brighten;
+// A pixel rebuilt as the sum of its three moved channels.
+template <ChannelMove MOVE>
+struct PixelStep {
+  Masks m;
   Deltas d;
-  std::uint16_t operator()(std::uint16_t pixel, std::int32_t) const {
-    const Channel r = red(), g = green(), b = blue();
-    if (brighten)
-      return static_cast<std::uint16_t>(brighter(pixel & r.mask, d.r, r.mask) + brighter(pixel & g.mask, d.g, g.mask) +
-                                        brighter(pixel & b.mask, d.b, b.mask));
-    return static_cast<std::uint16_t>(darker(pixel & r.mask, d.r) + darker(pixel & g.mask, d.g) +
-                                      darker(pixel & b.mask, d.b));
-  }
-};
-
-// From black a channel rises to the picture's, from white it sinks to it.
-struct RevealPixel {
-  bool from_white;
-  const std::uint16_t* picture;
-  Deltas d;
+  const std::uint16_t* target;  // packed 320 x 240; nullptr for the moves that need none
   std::uint16_t operator()(std::uint16_t pixel, std::int32_t at) const {
-    const Channel r = red(), g = green(), b = blue();
-    const std::int32_t t = picture[at];
-    if (from_white)
-      return static_cast<std::uint16_t>(at_least((pixel & r.mask) - d.r, t & r.mask) +
-                                        at_least((pixel & g.mask) - d.g, t & g.mask) +
-                                        at_least((pixel & b.mask) - d.b, t & b.mask));
-    return static_cast<std::uint16_t>(at_most((pixel & r.mask) + d.r, t & r.mask) +
-                                      at_most((pixel & g.mask) + d.g, t & g.mask) +
-                                      at_most((pixel & b.mask) + d.b, t & b.mask));
+    const std::int32_t t = target ? target[at] : 0;
+    return static_cast<std::uint16_t>(move_channel<MOVE>(pixel & m.r, t & m.r, d.r, m.r) +
+                                      move_channel<MOVE>(pixel & m.g, t & m.g, d.g, m.g) +
+                                      move_channel<MOVE>(pixel & m.b, t & m.b, d.b, m.b));
   }
 };
 
 // The band, row and span bookkeeping of one call of a line transition, then its pixel work on the
 // locked canvas (skipped, with the bookkeeping done, when the canvas cannot be locked).
-template <class PixelStep>
+template <class Step>
 std::int32_t step_line_effect(CanvasLineEffect& e, std::int32_t line_left, std::int32_t line_right,
                               std::int32_t grow_up, std::int32_t grow_left, std::int32_t grow_down,
                               std::int32_t grow_right, std::int32_t chance, std::int32_t force_frame,
-                              std::int32_t last_extra_frame, const PixelStep& step) {
+                              std::int32_t last_extra_frame, const Step& step) {
   assert(chance >= 1);
   assert(0 <= line_left && line_left <= line_right && line_right <= CANVAS_WIDTH);
   host::SurfacePixels canvas;
@@ -266,11 +245,10 @@ std::int32_t crossfade_canvas(std::int32_t to, std::int32_t from, std::int32_t s
     scale_steps(speed, speed, speed, e.step_r, e.step_g, e.step_b);
   }
   if (lock_canvas(canvas)) {
-    const Deltas d = deltas_of(e);
-    const std::uint16_t* target = g_pictures[to].pixels;
+    const PixelStep<TOWARD> step{display_masks(), deltas_of(e), g_pictures[to].pixels};
     for (std::int32_t y = 0; y < CANVAS_HEIGHT; ++y) {
       std::uint16_t* row = canvas.row(y);
-      for (std::int32_t x = 0; x < CANVAS_WIDTH; ++x) row[x] = crossfade_pixel(row[x], target[y * CANVAS_WIDTH + x], d);
+      for (std::int32_t x = 0; x < CANVAS_WIDTH; ++x) row[x] = step(row[x], y * CANVAS_WIDTH + x);
     }
     keep_canvas_copy(canvas);
     unlock_canvas();
@@ -298,8 +276,11 @@ std::int32_t fade_canvas_lines(std::int32_t brighten, std::int32_t picture, std:
     }
     start_line_effect(e, step_r, step_g, step_b, band_top, band_bottom);
   }
+  if (brighten)
+    return step_line_effect(e, line_left, line_right, grow_up, grow_left, grow_down, grow_right, chance, force_frame,
+                            60, PixelStep<BRIGHTER>{display_masks(), deltas_of(e), nullptr});
   return step_line_effect(e, line_left, line_right, grow_up, grow_left, grow_down, grow_right, chance, force_frame, 60,
-                          FadePixel{brighten != 0, deltas_of(e)});
+                          PixelStep<DARKER>{display_masks(), deltas_of(e), nullptr});
 }
 
 std::int32_t reveal_canvas_lines(std::int32_t from_white, std::int32_t picture, std::int32_t step_r,
@@ -323,6 +304,11 @@ std::int32_t reveal_canvas_lines(std::int32_t from_white, std::int32_t picture, 
     }
     start_line_effect(e, step_r, step_g, step_b, band_top, band_bottom);
   }
+  // from black each channel rises to the picture's, from white it sinks to it
+  const std::uint16_t* target = g_pictures[picture].pixels;
+  if (from_white)
+    return step_line_effect(e, line_left, line_right, grow_up, grow_left, grow_down, grow_right, chance, force_frame,
+                            32, PixelStep<DOWN_TO>{display_masks(), deltas_of(e), target});
   return step_line_effect(e, line_left, line_right, grow_up, grow_left, grow_down, grow_right, chance, force_frame, 32,
-                          RevealPixel{from_white != 0, g_pictures[picture].pixels, deltas_of(e)});
+                          PixelStep<UP_TO>{display_masks(), deltas_of(e), target});
 }

@@ -4,6 +4,7 @@
 #include "game/actor.h"
 #include "game/game_objects.h"
 #include "game/game_scene.h"
+#include "game/maps.h"
 #include "game/new_game.h"
 #include "game/resources.h"
 #include "game/rooms.h"
@@ -41,6 +42,8 @@ enum : std::int32_t { MENU_ENTER, MENU_CHOOSE, MENU_LEAVE, MENU_LOADING_IN };
 constexpr host::Rect WORDS_SOURCE[2] = {{0, 0, 96, 21}, {0, 21, 96, 42}};
 constexpr host::Rect WORDS_DEST[2] = {{114, 160, 210, 181}, {114, 181, 210, 202}};
 constexpr host::Rect WHOLE_CANVAS{0, 0, CANVAS_WIDTH, CANVAS_HEIGHT};
+
+constexpr std::int32_t MAP_FIRST_TOWN = 0;  // where the story opens
 
 constexpr std::int32_t DIRECTION_BITS = INPUT_UP | INPUT_DOWN | INPUT_LEFT | INPUT_RIGHT;
 
@@ -190,13 +193,13 @@ bool start_game_from_title() {
   g_scene = SCENE_GAME;
   start_new_game();
   if (g_practice_mode == 0) {
-    // TODO(wire): load_map(MAP_TOWN01), once create_game_objects makes the map frames
+    load_map(MAP_FIRST_TOWN);
     // TODO(wire): start_event(EVENT_OPENING)
     g_game_start_ms = host::time_get_time();  // the clear time counts from here
   } else {
     g_game_state = GAME_FADE_IN;
     g_room_cell = g_prev_room_cell = CELL_PRACTICE;
-    // TODO(wire): enter_room()
+    enter_room();
     play_music(MUSIC_PRACTICE, MUSIC_REPEAT_ENDLESS);
   }
   g_tick_clock = host::time_get_time();

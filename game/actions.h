@@ -81,6 +81,3 @@ bool action_knocked_down_forward(Actor* actor);
 bool action_blown_away(Actor* actor);
 bool action_launched(Actor* actor);
 bool action_stunned(Actor* actor);
-// Ends the action as every handler ends it: idle at time 1, the attack queue and the pending
-// charge cleared. Holds the entries whose handlers the game does not have yet.
-bool action_end(Actor* actor);

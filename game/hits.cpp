@@ -124,7 +124,7 @@ bool run_story_triggers(std::int32_t i) {
   if (g_scene != SCENE_GAME) return false;
   if (target.hp < target.max_hp / 4 && target.kind == ENEMY_HUNTER) {
     // TODO(wire): remove_enemy(i)
-    // TODO(wire): start_event(EVENT_HUNTER_RETREAT)
+    start_event(EVENT_HUNTER_RETREAT);
     return true;
   }
   if (target.hp <= 0 && g_room_grid[g_room_cell] == DARK_ENVOY_ROOM && g_room_states[DARK_ENVOY_ROOM].story_flag == 0) {
@@ -132,12 +132,12 @@ bool run_story_triggers(std::int32_t i) {
     for (int j = ENEMY_SLOT_FIRST; j <= ENEMY_SLOT_LAST; ++j) others = others || (j != i && g_actors[j].active);
     if (!others) {
       // TODO(wire): remove_enemy(i)
-      // TODO(wire): start_event(EVENT_DARK_ENVOY)
+      start_event(EVENT_DARK_ENVOY);
       return true;
     }
   }
   if (target.hp < target.max_hp / 2 && target.kind == ENEMY_KNIGHT) {
-    // TODO(wire): start_event(EVENT_KNIGHT_RESOLVE)
+    start_event(EVENT_KNIGHT_RESOLVE);
   }
   return false;
 }

@@ -131,7 +131,7 @@ bool read_item_file() {
 }
 
 void start_new_game() {
-  // TODO(wire): clear_room()
+  clear_room();
   reset_item_ring();
   Actor& hero = g_actors[0];
   hero.max_hp = hero.hp = START_HP;

@@ -1,5 +1,6 @@
 #include "game/resources.h"
 
+#include "front/event_scene.h"
 #include "front/pictures.h"
 #include "front/text_overlay.h"
 #include "game/effects.h"
@@ -96,8 +97,10 @@ bool load_all_music() {
 void release_game_resources() {
   release_music();
   release_sound();
-  free_face_set(&g_walk_faces);
-  free_face_set(&g_camera_faces);
+  for (FaceSet* set : {&g_walk_faces, &g_camera_faces}) {
+    free_face_set(set);
+    set->floor_count = set->wall_count = set->ceiling_count = 0;  // no count left over freed lists
+  }
   delete_game_font();
   release_all_pictures();
   for (OverlayPicture& picture : g_overlay_pictures) {
@@ -110,7 +113,7 @@ void release_game_resources() {
     slot.handle = 0;
   }
   release_hud_materials();
-  // TODO(wire): release_event_objects()
+  release_event_objects();
   release_object_meshes();
   release_ring_and_hand_frames();
   for (std::int32_t slot = ENEMY_SLOT_FIRST; slot <= ENEMY_SLOT_LAST; ++slot) remove_enemy(slot);

@@ -16,6 +16,7 @@
 #include "game/options.h"
 #include "game/pickups.h"
 #include "game/resources.h"
+#include "game/room_contents.h"
 #include "game/techniques.h"
 #include "platform/music.h"
 #include "platform/scene_frames.h"
@@ -95,7 +96,7 @@ void hold_at_tower_gate(Actor& hero) {
     if (code != ITEM_CODE_SPIRAL_KEY) continue;
     code = 0;
     open_gate(ROOM_TOWER_GATE);
-    // TODO(wire): raise_used_item(ITEM_SPIRAL_KEY)
+    raise_used_item(ITEM_SPIRAL_KEY);
     break;
   }
 }
@@ -268,11 +269,14 @@ void enter_room() {
   load_map(room - 1);
 
   if (first_entry_event(room) >= 0) {
-    // TODO(wire): g_scene = SCENE_EVENT; start_event(first_entry_event(room)); g_technique_step = 0; return;
+    g_scene = SCENE_EVENT;
+    start_event(first_entry_event(room));
+    g_technique_step = 0;
+    return;
   }
 
   place_hero_and_camera();
-  // TODO(wire): spawn_room_contents()
+  spawn_room_contents();
   choose_room_music();
   // TODO(wire): update_shadow_models()
 
@@ -383,5 +387,5 @@ void choose_room_music() {
 void clear_room() {
   finish_transient_effects();
   for (int slot = 1; slot < ACTOR_COUNT; ++slot) remove_enemy(slot);
-  // TODO(wire): clear_pickups()
+  clear_pickups();
 }

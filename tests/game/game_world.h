@@ -19,29 +19,39 @@
 #include "platform/scene_frames.h"
 #include "tests/tools/make_data/data_set_fixture.h"
 
-// A copy of the stand-in set that a test may change: links to its files, but its own copies of
-// the folders the game writes into, so that a test never writes the shared set.
+// A copy of the stand-in set that a test may change: its folders are links to the set's, but
+// the folders the game writes into are its own copies, so that a test never writes the shared
+// set; a file is taken away by turning the folders on its path into folders of links first.
 class LinkedSet {
  public:
   LinkedSet() : root_(std::filesystem::temp_directory_path() / ("kq_game_set_" + std::to_string(::getpid()))) {
     namespace fs = std::filesystem;
     fs::remove_all(root_);
-    const fs::path from = fs::absolute(test_data_set());
     fs::create_directories(root_);
-    for (const fs::directory_entry& e : fs::recursive_directory_iterator(from)) {
-      const fs::path relative = fs::relative(e.path(), from);
-      const fs::path to = root_ / relative;
-      const std::string top = relative.begin()->string();
-      if (e.is_directory()) fs::create_directories(to);
-      else if (top == "dat" || top == "combo") fs::copy_file(e.path(), to);
-      else fs::create_symlink(e.path(), to);
+    for (const fs::directory_entry& e : fs::directory_iterator(fs::absolute(test_data_set()))) {
+      const std::string name = e.path().filename().string();
+      if (name == "dat" || name == "combo") fs::copy(e.path(), root_ / name, fs::copy_options::recursive);
+      else fs::create_directory_symlink(e.path(), root_ / name);
     }
   }
   ~LinkedSet() { std::filesystem::remove_all(root_); }
   LinkedSet(const LinkedSet&) = delete;
   LinkedSet& operator=(const LinkedSet&) = delete;
   const std::filesystem::path& root() const { return root_; }
-  void remove(const char* path) const { std::filesystem::remove(root_ / path); }
+  void remove(const std::filesystem::path& file) const {
+    namespace fs = std::filesystem;
+    fs::path at = root_;
+    for (const fs::path& part : file.parent_path()) {
+      at /= part;
+      if (!fs::is_symlink(at)) continue;
+      const fs::path target = fs::read_symlink(at);
+      fs::remove(at);
+      fs::create_directory(at);
+      for (const fs::directory_entry& e : fs::directory_iterator(target))
+        fs::create_symlink(e.path(), at / e.path().filename());
+    }
+    fs::remove(root_ / file);
+  }
 
  private:
   std::filesystem::path root_;

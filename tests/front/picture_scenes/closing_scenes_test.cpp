@@ -9,6 +9,7 @@
 #include "front/game_over_scene.h"
 #include "front/results_scene.h"
 #include "front/text_overlay.h"
+#include "game/maps.h"
 #include "game/new_game.h"
 #include "game/options.h"
 #include "platform/devices.h"
@@ -141,6 +142,9 @@ TEST_F(ClosingSceneTest, GameOverShowsItsPictureAndTheResultsTheirStatisticsWhil
 // frame and a cross-fade runs only on its even counts; every step begins in the frame the last
 // one ended; at the end the epilogue's scene takes over with every picture released.
 TEST_F(ClosingSceneTest, TheEndingRunsItsSlidesAtItsOwnPaceAndHandsOverToTheEpilogue) {
+  if (objects_made_before()) GTEST_SKIP() << "the game's objects are made once a run";
+  make_game_objects();  // the epilogue's map goes into the game's map frames
+  g_walk_faces.floor_count = 0;
   std::uint32_t previous_frame_ms = 0;
   std::int32_t step = 0, crossfade_calls = 0;
   std::vector<int> ends;  // the frame each step ended in
@@ -171,6 +175,7 @@ TEST_F(ClosingSceneTest, TheEndingRunsItsSlidesAtItsOwnPaceAndHandsOverToTheEpil
   EXPECT_EQ(g_ending_frames, 0);
   for (std::int32_t id = 0; id < ENDING_PICTURE_COUNT; ++id) EXPECT_EQ(g_pictures[id].surface, nullptr);
   EXPECT_EQ(music_calls(), std::vector<std::string>{"now midi/staff.mid"});
+  EXPECT_GT(g_walk_faces.floor_count, 0) << "the last garden's map is loaded";
   // the last picture has faded out: the hand-over frame shows the black the fade left
   EXPECT_EQ(capture.last_frame(), std::vector<std::uint16_t>(320 * 240, 0));
 }

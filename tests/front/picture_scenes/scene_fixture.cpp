@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "front/pictures.h"
+#include "front/title_scene.h"
+#include "game/game_objects.h"
 #include "game/actor.h"
 #include "game/options.h"
 #include "game/resources.h"
@@ -74,7 +76,9 @@ void SceneTest::SetUp() {
 }
 
 void SceneTest::TearDown() {
-  release_all();  // the pictures go with the game's resources
+  release_all();  // the pictures go with the game's resources, and the game's objects
+  if (g_game_objects_created) objects_released_ = true;
+  g_game_objects_created = 0;
   g_canvas_crossfade = CanvasCrossfade{};
   g_canvas_fade = CanvasLineEffect{};
   g_canvas_reveal = CanvasLineEffect{};
@@ -124,12 +128,18 @@ void SceneTest::make_record(std::int32_t id, const std::function<std::uint16_t(i
 void SceneTest::use_data_set() {
   for (const char* sub : {"pic", "wave", "midi", "obj"})
     std::filesystem::create_directory_symlink(std::filesystem::path(KQ_DATA_SET) / sub, sub);
+  std::filesystem::copy(std::filesystem::path(KQ_DATA_SET) / "combo", "combo");  // a new game reads them
   std::filesystem::create_directories("dat");
   g_sound_on = 1;
   ASSERT_TRUE(init_sound(nullptr));
   ASSERT_EQ(init_music(), 1);
   ASSERT_TRUE(load_all_sounds());
   ASSERT_TRUE(load_all_music());
+}
+
+void SceneTest::make_game_objects() {
+  ASSERT_TRUE(create_game_objects());
+  g_game_objects_created = 1;
 }
 
 std::vector<std::uint16_t> SceneTest::canvas_pixels() const {

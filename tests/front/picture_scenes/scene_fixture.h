@@ -43,9 +43,16 @@ class SceneTest : public testing::Test {
                      std::int32_t height = 240);
   // A 320 x 240 record in memory: its surface and pixel copy hold pixel(x, y).
   void make_record(std::int32_t id, const std::function<std::uint16_t(int, int)>& pixel);
-  // The stand-in data set's pictures, sounds and music (linked, read only), with sound on and
-  // every sound and piece of music loaded as the start-up loads them.
+  // The stand-in data set's pictures, sounds, music and objects (linked, read only) and a copy of
+  // its combo files, with sound on and every sound and piece of music loaded as the start-up
+  // loads them.
   void use_data_set();
+  // The game's 3D objects, made as the title's first start makes them. They are made once a
+  // run (their frame names count from the program's start): a test that makes them, itself or
+  // through the title, needs a program of its own, as ctest gives each test. In a program that
+  // has made them before, objects_made_before() is true and such a test skips.
+  void make_game_objects();
+  static bool objects_made_before() { return objects_released_; }
   std::vector<std::uint16_t> canvas_pixels() const;  // the canvas surface, row after row
   // From the recorded call `from` on: the sounds' file names, and the music calls as "now
   // midi/x.mid", "queued ..." and "stopped ...", in order.
@@ -59,4 +66,7 @@ class SceneTest : public testing::Test {
   host::AudioRecorder audio;
   host::OfflineAudio audio_output{48000};
   std::filesystem::path folder, previous;
+
+ private:
+  static inline bool objects_released_ = false;
 };

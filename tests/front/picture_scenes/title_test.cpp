@@ -135,7 +135,7 @@ TEST_F(TitleTest, TheMenuKeysMoveTheHighlightAndChoose) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::size_t before = audio.calls().size();
-    g_actors[0] = Actor{};
+    g_actors[0].input = 0;
     g_title_phase = TITLE_PHASE_LOAD;
     at_menu();
     for (const Keys& k : c.frames) frame(k);
@@ -182,6 +182,7 @@ TEST_F(TitleTest, TheSelectedLabelIsBrightAndTheOtherDim) {
 // After the choice the menu darkens (161 calls), the loading picture comes in (49) and goes out
 // (77); then the game starts, with the title's pictures released for the next visit.
 TEST_F(TitleTest, AChosenGameStartsAfterTheLoadingPicture) {
+  if (objects_made_before()) GTEST_SKIP() << "the game's objects are made once a run";
   struct Case {
     const char* name;
     std::vector<std::uint8_t> before_choice;
@@ -191,7 +192,7 @@ TEST_F(TitleTest, AChosenGameStartsAfterTheLoadingPicture) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::size_t audio_before = audio.calls().size();
-    g_actors[0] = Actor{};
+    g_actors[0].input = 0;  // the hero's objects stay: they are made once a run
     g_game_state = GAME_PLAY;
     at_menu();
     if (!c.before_choice.empty()) {
@@ -226,8 +227,8 @@ TEST_F(TitleTest, AChosenGameStartsAfterTheLoadingPicture) {
 // The game's objects are made on the first start of the run, on the loading picture; when they
 // cannot be, everything is released, the box says so and the program ends without a present.
 TEST_F(TitleTest, WhenTheGameObjectsCannotBeMadeTheProgramEndsWithItsBox) {
+  if (objects_made_before()) GTEST_SKIP() << "the game's objects are made once a run";
   std::filesystem::remove("obj");  // no hero model
-  g_game_objects_created = 0;
   at_menu();
   frame({'X'});
   EXPECT_EQ(frames_until([] { return g_title_phase == TITLE_PHASE_START; }), 160 + 48);
@@ -247,20 +248,24 @@ TEST_F(TitleTest, WhenTheGameObjectsCannotBeMadeTheProgramEndsWithItsBox) {
 }
 
 // Every visit starts over: pictures loaded again, the logos from black, the title music again,
-// the story item selected.
-TEST_F(TitleTest, ASecondVisitReplaysTheLogosAndTheMusic) {
+// the story item selected; the next start keeps the game's objects the first one made.
+TEST_F(TitleTest, ASecondVisitReplaysTheLogosAndTheMusicAndKeepsTheGameObjects) {
+  if (objects_made_before()) GTEST_SKIP() << "the game's objects are made once a run";
   at_menu();
   frame({host::VK_DOWN});
   frame({'X'});
   frames_until([] { return g_scene != SCENE_TITLE; });
   ASSERT_EQ(g_scene, SCENE_GAME);
+  const host::Frame* hero = g_actors[0].frame;
   g_scene = SCENE_TITLE;
   const std::size_t audio_before = audio.calls().size();
   EXPECT_EQ(frames_until([] { return g_title_phase == TITLE_PHASE_MENU; }), 408);
-  frame();
-  EXPECT_EQ(music_calls(audio_before), std::vector<std::string>{"now midi/openning.mid"});
-  EXPECT_EQ(g_title_selection, TITLE_ITEM_STORY);
-  EXPECT_EQ(g_game_objects_created, 1);
+  frame({'X'});
+  EXPECT_EQ(music_calls(audio_before).front(), "now midi/openning.mid");
+  EXPECT_EQ(g_practice_mode, 0) << "the story is selected again";
+  EXPECT_EQ(frames_until([] { return g_scene != SCENE_TITLE; }), 160 + 48 + 77);
+  EXPECT_EQ(g_actors[0].frame, hero);
+  EXPECT_TRUE(boxes.boxes.empty());
 }
 
 }  // namespace

@@ -86,8 +86,19 @@ class TitleDrive : public testing::Test {
     std::ofstream(dir_ / "game" / "dat" / "opt.dat") << "[option]\nscreen=0\nsound=1\n";
   }
   void TearDown() override { fs::remove_all(dir_); }
-  // Runs the game with the key script until `until_ms`, dumping frames; drive's output.
+  // Runs the game with the key script until `until_ms`, dumping frames; drive's output. When the
+  // game scene takes over, the run is made again up to the hand-over, so that the frames kept
+  // are the title's own and not the game's that follow.
   std::string drive(const std::string& keys, int until_ms) {
+    const std::string out = drive_once(keys, until_ms);
+    const std::size_t game = out.find("\tGAME\n");
+    if (game != std::string::npos) {
+      const std::size_t ms = out.rfind("SCENE\t", game) + 6;
+      drive_once(keys, std::stoi(out.substr(ms, game - ms)) + 1);
+    }
+    return out;
+  }
+  std::string drive_once(const std::string& keys, int until_ms) {
     fs::remove_all(frames());
     std::ofstream(dir_ / "keys") << keys;
     return run(std::string(DRIVE_PATH) + " --sounds --trace --keys " + (dir_ / "keys").string() + " --until-ms " +

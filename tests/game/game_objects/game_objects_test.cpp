@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "game/collision.h"
 #include "game/effects.h"
 #include "game/game_objects.h"
 #include "game/hud.h"
+#include "game/maps.h"
 #include "game/new_game.h"
 #include "tests/game/game_world.h"
 
@@ -122,6 +124,22 @@ TEST_F(GameObjects, ShadowModelsAreMadeOnlyWithTheirOptionAndNamedAfterTheHero) 
     release_all();
     EXPECT_EQ(host::live_object_count(), 0);
   }
+}
+
+TEST_F(GameObjects, TheShutDownLeavesTheFaceSetsEmptyNotCountingFreedLists) {
+  start_devices(320, 240);
+  ASSERT_TRUE(create_game_objects());
+  ASSERT_TRUE(load_map(1));
+  ASSERT_GT(g_walk_faces.wall_count, 0);
+  release_all();
+  for (const FaceSet* set : {&g_walk_faces, &g_camera_faces}) {
+    EXPECT_EQ(set->walls, nullptr);
+    EXPECT_EQ(set->floor_count + set->wall_count + set->ceiling_count, 0);
+  }
+  start_devices(320, 240);  // a second start collides with nothing left over
+  g_animation_frame_counter = 0;
+  ASSERT_TRUE(create_game_objects());
+  collide_actor_with_map(&g_actors[0], &g_walk_faces);
 }
 
 TEST(NameAnimationFrames, NumbersChildrenBeforeTheirParentGoingOnFromTheCounter) {

@@ -20,6 +20,7 @@
 #include "front/combo_menu.h"
 #include "front/item_ring.h"
 #include "game/actor.h"
+#include "game/game_objects.h"
 #include "game/camera.h"
 #include "game/combo_playback.h"
 #include "game/hits.h"
@@ -27,6 +28,7 @@
 #include "game/new_game.h"
 #include "game/pickups.h"
 #include "game/rooms.h"
+#include "tests/game/game_world.h"
 #include "host/system/system.h"
 
 namespace {
@@ -133,7 +135,26 @@ TEST_F(SwordTable, AFolderItCannotWriteIntoFailsSilently) {
   EXPECT_TRUE(boxes_.boxes.empty());
 }
 
-using ItemFile = GameFolder;
+// A new game needs the game's objects: the devices and the objects on a copy of the data set.
+class ItemFile : public GameWorld {
+ protected:
+  void SetUp() override {
+    GameWorld::SetUp();
+    start_devices(320, 240);
+    g_animation_frame_counter = 0;
+    g_item_data = ItemData{};
+    ASSERT_TRUE(create_game_objects());
+  }
+  std::vector<std::string> box_texts() const {
+    std::vector<std::string> texts;
+    for (const host::BoxRecord& box : boxes_.boxes) {
+      EXPECT_EQ(box.caption, "");
+      EXPECT_EQ(box.flags, host::MB_TOPMOST);
+      texts.push_back(box.text);
+    }
+    return texts;
+  }
+};
 
 ItemData sample_items() {
   ItemData d{};
@@ -192,8 +213,8 @@ TEST_F(ItemFile, AFileThatCannotBeOpenedLeavesTheRecordAsItWas) {
   fs::remove_all("dat");
   g_item_data = sample_items();
   start_new_game();
-  ItemData expected = sample_items();  // the keys kept
-  expected.right_sword = 0;            // the swords the new game puts in the hands before the read
+  ItemData expected = sample_items();  // the keys kept, nothing read
+  expected.right_sword = 0;            // equipped before the read
   expected.left_sword = 1;
   EXPECT_EQ(image_of(g_item_data), image_of(expected));
   save_item_data();
@@ -226,7 +247,7 @@ TEST(ItemImage, ValuesThatIndexTablesAreBroughtIntoRangeTheRestStaysAsRead) {
 }
 
 // In a child limited to a file size of 50 bytes: both writes come out short.
-TEST_F(ItemFile, AShortWriteFailsBothFiles) {
+TEST_F(SwordTable, AShortWriteFailsItAndTheItemFile) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {

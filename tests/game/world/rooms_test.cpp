@@ -9,6 +9,7 @@
 #include "game/camera.h"
 #include "game/combo_playback.h"
 #include "game/effects.h"
+#include "game/enemies.h"
 #include "game/game_scene.h"
 #include "game/maps.h"
 #include "game/new_game.h"
@@ -79,6 +80,7 @@ class RoomsTest : public testing::Test {
     g_camera.min_height = 3;
   }
   void TearDown() override {
+    for (int slot = 1; slot < ACTOR_COUNT; ++slot) remove_enemy(slot);
     for (Actor& a : g_actors) {
       if (a.frame != nullptr && a.frame->get_parent() != nullptr) a.frame->get_parent()->delete_child(a.frame);
       host::release_and_clear(a.frame);
@@ -322,6 +324,10 @@ class RoomEntryTest : public RoomsTest {
  protected:
   void SetUp() override {
     RoomsTest::SetUp();
+    for (int slot = 1; slot < ACTOR_COUNT; ++slot) {  // the rooms spawn their own enemies
+      g_stage_frame->delete_child(g_actors[slot].frame);
+      host::release_and_clear(g_actors[slot].frame);
+    }
     install_object_texture_loader();  // the maps' textures, on the pixel format measured above
     g_light_map = 0;
     g_stage_frame->delete_child(g_cutout_frame);  // the map frames bring their own
@@ -379,6 +385,15 @@ TEST_F(RoomEntryTest, EnteringResetsTheHeroAndSettlesTheCameraBehindIt) {
   EXPECT_NEAR(std::sqrt(dx * dx + dy * dy + dz * dz), 8, 0.2);
   EXPECT_LT(dz, 0);
   EXPECT_NEAR(dy, 3, 0.01);
+}
+
+TEST_F(RoomEntryTest, EnteringFillsTheRoomAndTheNextEntryClearsIt) {
+  enter(2, 2);
+  for (int slot = 1; slot < ACTOR_COUNT; ++slot) EXPECT_EQ(g_actors[slot].active, 1) << slot;
+  g_room_states[2].times_cleared = 1;  // on easy a room fills once
+  enter(2, 2);
+  for (int slot = 1; slot < ACTOR_COUNT; ++slot) EXPECT_EQ(g_actors[slot].active, 0) << slot;
+  EXPECT_EQ(g_room_entry_count, entries_before_ + 2);
 }
 
 TEST_F(RoomEntryTest, AHeroCrossingAnEdgeArrivesAtTheFacingEdgeTurnedTheWayItWent) {

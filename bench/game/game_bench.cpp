@@ -1,0 +1,128 @@
+// The game scene against its budgets, on the stand-in data set in room 2 with the hero and three
+// enemies: one game tick (budget 1 ms); one picture of the render pass with flattened shadow
+// copies, light maps and every HUD quad shown, at three sizes with the set's nearest filtering
+// and at the two larger with linear filtering (budgets 200 and 120 pictures a second at
+// 640 x 480 and 800 x 600); and one room entry, loading its map.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "front/title_scene.h"
+#include "game/actor.h"
+#include "game/enemies.h"
+#include "game/game_objects.h"
+#include "game/game_scene.h"
+#include "game/hud.h"
+#include "game/new_game.h"
+#include "game/options.h"
+#include "game/render_pass.h"
+#include "game/rooms.h"
+#include "host/display/display.h"
+#include "host/system/system.h"
+#include "platform/devices.h"
+#include "platform/scenes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::int32_t CELL_ROOM_2 = 68;
+
+// A game folder made of the stand-in set (its files linked, its own "dat" and "combo"), the
+// devices at w × h, the game's objects, a new game in room 2 with three enemies before the hero.
+class GameInRoom {
+ public:
+  GameInRoom(int w, int h, std::int32_t texture_type)
+      : folder_(fs::temp_directory_path() / ("kq_game_bench_" + std::to_string(getpid()))), previous_(fs::current_path()) {
+    fs::remove_all(folder_);
+    fs::create_directories(folder_ / "dat");
+    for (const char* sub : {"pic", "wave", "midi", "obj"})
+      fs::create_directory_symlink(fs::path(KQ_DATA_SET) / sub, folder_ / sub);
+    fs::copy(fs::path(KQ_DATA_SET) / "combo", folder_ / "combo", fs::copy_options::recursive);
+    fs::current_path(folder_);
+    host::set_present_backend(&capture_);
+    host::set_message_boxes(&boxes_);
+    host::set_box_echo(false);
+    g_screen_width = w;
+    g_screen_height = h;
+    g_shadow_type = SHADOW_MODEL;
+    g_light_map = 1;
+    g_texture_type = texture_type;
+    init_direct3d(nullptr);
+    init_scene_graph();
+    g_animation_frame_counter = 0;
+    g_game_objects_created = 1;
+    ok_ = create_game_objects();
+    start_new_game();
+    g_room_cell = g_prev_room_cell = CELL_ROOM_2;
+    enter_room();
+    for (int k = 1; k <= 3; ++k) ok_ = ok_ && spawn_enemy(k, k == 3 ? ENEMY_KNIGHT : ENEMY_ZOMBIE, -3.0f + 3 * (k - 1), 0, -4);
+    g_scene = SCENE_GAME;
+    g_game_state = GAME_PLAY;
+  }
+  ~GameInRoom() {
+    release_all();
+    host::set_message_boxes(nullptr);
+    host::set_present_backend(nullptr);
+    fs::current_path(previous_);
+    fs::remove_all(folder_);
+  }
+  bool ok() const { return ok_ && boxes_.boxes.empty(); }
+  // Every quad shown, the combo menu's ones on screen and the fade at its midpoint.
+  static void show_every_quad() {
+    for (std::int32_t k = HUD_QUAD_WINDOW; k <= HUD_QUAD_CARET; ++k) set_hud_quad_rect(k, 40.0f * k - 600, 160, 32, 32);
+    g_fade_state = 0;
+    for (int i = 0; i < 32; ++i) screen_fade(0, 4);
+    for (HudQuad& quad : g_hud_quads) quad.visible = 1;
+  }
+
+ private:
+  fs::path folder_, previous_;
+  host::FrameCapture capture_;
+  host::BoxRecorder boxes_;
+  bool ok_ = false;
+};
+
+void BM_GameTick(benchmark::State& state) {
+  GameInRoom game(640, 480, 0);
+  if (!game.ok()) state.SkipWithError("the game did not start");
+  for (auto _ : state) {
+    for (int k = 0; k < ACTOR_COUNT; ++k) g_actors[k].hp = g_actors[k].max_hp;  // nobody dies
+    game_tick();
+  }
+}
+BENCHMARK(BM_GameTick)->Unit(benchmark::kMicrosecond);
+
+void BM_RenderGameFrame(benchmark::State& state) {
+  GameInRoom game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<std::int32_t>(state.range(2)));
+  if (!game.ok()) state.SkipWithError("the game did not start");
+  for (int t = 0; t < 10; ++t) game_tick();  // the shadows posed, the enemies under way
+  for (auto _ : state) {
+    GameInRoom::show_every_quad();
+    render_game_frame();
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RenderGameFrame)
+    ->ArgNames({"w", "h", "linear"})
+    ->Args({320, 240, 0})
+    ->Args({640, 480, 0})
+    ->Args({800, 600, 0})
+    ->Args({640, 480, 1})
+    ->Args({800, 600, 1})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_EnterRoom(benchmark::State& state) {
+  GameInRoom game(640, 480, 0);
+  if (!game.ok()) state.SkipWithError("the game did not start");
+  for (auto _ : state) {
+    g_room_cell = CELL_ROOM_2;
+    enter_room();
+  }
+}
+BENCHMARK(BM_EnterRoom)->Unit(benchmark::kMillisecond);
+
+}  // namespace
