@@ -6,6 +6,7 @@
 #include "game/effects.h"
 #include "game/hits.h"
 #include "game/new_game.h"
+#include "game/pickups.h"
 #include "game/resources.h"
 #include "game/techniques.h"
 #include "host/scene/scene.h"
@@ -78,9 +79,7 @@ void play_cues(Actor* actor, const Cue* cues, int count) {
       case CUE_LONE_EFFECT:
         if (!g_effect_slots[cue.id].frame) start(cue.id);
         break;
-      case CUE_ITEM:
-        // TODO(wire): apply_pending_item()
-        break;
+      case CUE_ITEM: apply_pending_item(); break;
       case CUE_NONE: break;
     }
   }

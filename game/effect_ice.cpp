@@ -133,7 +133,7 @@ bool grow(EffectSlot& slot, const IceMember& m, std::int32_t row) {
   M = static_cast<float>(M + 0.01);
   if (M > 1.0) M = 1.0;
   else lift_mist(slot, M, 0.01);
-  // TODO(wire): if (m.hit_type >= 0) hit_enemies(slot.frame, 1.0f, 5.0f, m.hit_type, ELEMENT_ICE);
+  if (m.hit_type >= 0) hit_enemies(slot.frame, 1.0f, 5.0f, m.hit_type, ELEMENT_ICE);
   L = static_cast<float>(L + 0.05);
   if (L > 1.0) {
     L = 0;

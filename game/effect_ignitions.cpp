@@ -41,21 +41,17 @@ void stream_hits(EffectSlot& slot, std::int32_t row) {
   const float first = slot.elements[0].life;
   if (!(first < 0.9)) return;
   const int k = static_cast<int>(20 * first);
-  // TODO(wire): if (row == 0) hit_enemies(slot.elements[k].frame, 0.5f, 5.0f, HIT_MAGIC, ELEMENT_FIRE);
-  // TODO(wire): else if (actor_active(row)) hit_player(slot.elements[k].frame, 0.5f, 5.0f, HIT_KNOCK_DOWN, &g_actors[row]);
-  static_cast<void>(k);
-  static_cast<void>(row);
+  if (row == 0) hit_enemies(slot.elements[k].frame, 0.5f, 5.0f, HIT_MAGIC, ELEMENT_FIRE);
+  else if (actor_active(row)) hit_player(slot.elements[k].frame, 0.5f, 5.0f, HIT_KNOCK_DOWN, &g_actors[row]);
 }
 void pillar_hits(EffectSlot& slot, std::int32_t) {
   if (!(slot.elements[0].life < 0.9)) return;
   g_actors[0].invincible_ticks = 1;
-  // TODO(wire): hit_enemies(slot.frame, 2.0f, 5.0f, HIT_MAGIC, ELEMENT_FIRE);
+  hit_enemies(slot.frame, 2.0f, 5.0f, HIT_MAGIC, ELEMENT_FIRE);
 }
 void breath_hits(EffectSlot& slot, std::int32_t row) {
-  // TODO(wire): if (row == 0) hit_enemies(slot.elements[15].frame, 0.5f, 0.0f, HIT_MAGIC, ELEMENT_NONE);
-  // TODO(wire): else if (actor_active(row)) hit_player(slot.elements[15].frame, 0.5f, 0.0f, HIT_KNOCK_DOWN_FORWARD, &g_actors[row]);
-  static_cast<void>(slot);
-  static_cast<void>(row);
+  if (row == 0) hit_enemies(slot.elements[15].frame, 0.5f, 0.0f, HIT_MAGIC, ELEMENT_NONE);
+  else if (actor_active(row)) hit_player(slot.elements[15].frame, 0.5f, 0.0f, HIT_KNOCK_DOWN_FORWARD, &g_actors[row]);
 }
 
 bool set_flame(EffectSlot& slot, std::int32_t i) { return slot.elements[i].frame->set_position(slot.frame, vec(0, 0, -1)); }

@@ -110,8 +110,8 @@ void run_lightning(EffectSlot& slot, const LightningMember& m, std::int32_t row)
     set_emissive(e[m.ribbons + i], 1 - l, 0.9 - l, 0.8 - l);
     e[m.ribbons + i].frame->set_position(e[i].frame, vec(0, 0, 0));
   }
-  // TODO(wire): if (l < 0.9 && row == 0) hit_enemies(slot.frame, m.reach, 5.0f, HIT_MAGIC, ELEMENT_THUNDER);
-  // TODO(wire): if (l < 0.9 && row != 0 && actor_active(row)) hit_player(slot.frame, 1.0f, 0.0f, HIT_KNOCK_DOWN, &g_actors[row]);
+  if (l < 0.9 && row == 0) hit_enemies(slot.frame, m.reach, 5.0f, HIT_MAGIC, ELEMENT_THUNDER);
+  if (l < 0.9 && row != 0 && actor_active(row)) hit_player(slot.frame, 1.0f, 0.0f, HIT_KNOCK_DOWN, &g_actors[row]);
   if (m.travels) slot.frame->set_position(slot.frame, vec(0, 0, -0.05));
 }
 

@@ -63,7 +63,7 @@ void run_blue_impact(EffectSlot& slot) {
   if (g_blue_impact_angle > 360) g_blue_impact_angle = 0;
   ring.frame->set_rotation(slot.frame, vec(0, 1, 0), static_cast<float>(g_blue_impact_angle * DEGREES));
   slot.frame->set_position(slot.frame, vec(0, 0, -0.05));
-  // TODO(wire): if (L < 0.9) hit_enemies(slot.frame, 1.0f, 5.0f, HIT_KNOCK_DOWN, ELEMENT_HOLY);
+  if (L < 0.9) hit_enemies(slot.frame, 1.0f, 5.0f, HIT_KNOCK_DOWN, ELEMENT_HOLY);
 }
 
 void run_heart_through(EffectSlot& slot) {
@@ -105,7 +105,7 @@ void run_holy_wind(EffectSlot& slot) {
     e[i].frame->set_position(slot.frame, vec(0, 0, -0.25 * i));
   }
   slot.frame->set_position(slot.frame, vec(0, 0, -0.1));
-  // TODO(wire): if (L < 0.9) hit_enemies(slot.frame, 1.0f, 5.0f, HIT_KNOCK_DOWN, ELEMENT_HOLY);
+  if (L < 0.9) hit_enemies(slot.frame, 1.0f, 5.0f, HIT_KNOCK_DOWN, ELEMENT_HOLY);
 }
 
 // A burst quad (1 - L) of its flight vector from the centre: in from all sides, then out beyond.

@@ -227,12 +227,9 @@ bool play_attack_move(Actor* enemy, const AttackMove& move) {
         frame->set_position(enemy->frame, {0, 1, static_cast<float>(std::fabs(110 - t) * 0.5 - 4)});
       if (move.forward_from == 0 && move.forward > 0) step_forward(*enemy, move.forward);
       const float reach = static_cast<float>(window->reach + window->reach_radii * enemy->radius);
-      const float power = static_cast<float>(enemy->attack * window->factor);
-      // TODO(wire): hit_player(frame, reach, power, window->hit_type, enemy)
-      (void)reach;
-      (void)power;
+      hit_player(frame, reach, static_cast<float>(enemy->attack * window->factor), window->hit_type, enemy);
     } else if (move.clear == CLEAR_REST || t > last_end) {
-      // TODO(wire): hit_player(frame, HIT_NO_REACH, 0, HIT_FLINCH, enemy)
+      hit_player(frame, HIT_NO_REACH, 0, HIT_FLINCH, enemy);  // breaks the contact latch only
     }
   }
 

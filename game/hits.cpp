@@ -104,18 +104,6 @@ bool is_weak_to(const Actor& target, std::int32_t element) {
   }
 }
 
-// The first of the actor's five number slots that is idle gets the value; none free: no number.
-void show_damage(std::int32_t actor, std::int32_t value) {
-  // TODO(wire): start_damage_number()
-  for (int k = 0; k < DAMAGE_NUMBERS_PER_ACTOR; ++k) {
-    EffectSlot& slot = g_effect_slots[EFFECT_DAMAGE_NUMBER + 4 * k + actor];
-    if (slot.state == 0) {
-      slot.state = value;
-      return;
-    }
-  }
-}
-
 // The story's hit-point thresholds. True when the target's slot was taken by remove_enemy, so
 // nothing more is done to it. Only a hit in the game scene can start an event: once one event
 // has switched the scene, no second one may start over its objects.
@@ -123,7 +111,7 @@ bool run_story_triggers(std::int32_t i) {
   Actor& target = g_actors[i];
   if (g_scene != SCENE_GAME) return false;
   if (target.hp < target.max_hp / 4 && target.kind == ENEMY_HUNTER) {
-    // TODO(wire): remove_enemy(i)
+    remove_enemy(i);
     start_event(EVENT_HUNTER_RETREAT);
     return true;
   }
@@ -131,7 +119,7 @@ bool run_story_triggers(std::int32_t i) {
     bool others = false;
     for (int j = ENEMY_SLOT_FIRST; j <= ENEMY_SLOT_LAST; ++j) others = others || (j != i && g_actors[j].active);
     if (!others) {
-      // TODO(wire): remove_enemy(i)
+      remove_enemy(i);
       start_event(EVENT_DARK_ENVOY);
       return true;
     }
@@ -336,7 +324,7 @@ bool hit_enemies(host::Frame* frame, float reach, float power, std::int32_t hit_
 
     bool heavy = hit_type == HIT_HEAVY_FLINCH || hit_type == HIT_KNOCK_DOWN_FORWARD;
     play_sound(kind == FRAME_LEFT && heavy ? SOUND_L_ATTACK : SOUND_R_ATTACK);
-    show_damage(i, dealt);
+    start_damage_number(i, dealt);
     start(EFFECT_HIT_SPARK + i);
 
     // A living hero pays for magic but is left at least 1; a hero already at 0 stays dead.
@@ -390,7 +378,7 @@ bool hit_player(host::Frame* frame, float reach, float power, std::int32_t hit_t
   float p = power;
   if (p < hero.defence + 1) p = hero.defence + 1;
   auto damage = static_cast<std::int32_t>(p - hero.defence);
-  show_damage(0, damage);
+  start_damage_number(0, damage);
   start(EFFECT_HIT_SPARK);
 
   hero.hp -= damage;

@@ -42,7 +42,7 @@ constexpr Stance STANCES[] = {
 enum ArmPoseId {
   GUARD, HANG, WIND_OUT, SLASH_OUT, SLASH_MID, SLASH_IN, FOLLOW_IN, WIND_HIGH, FOLLOW_LOW, RAISED, CUT_MID, CUT_LOW,
   THRUST_BACK, THRUST, LOW_BACK, RISE_LOW, RISE_MID, RISE_HIGH, SPREAD, SPIN_FRONT, SPIN_BACK, SKY, CROSS_HIGH,
-  CROSS_LOW, DAZED, FLAIL, SPRAWL,
+  CROSS_LOW, DAZED, FLAIL, SPRAWL, THRUST_SHORT,
 };
 
 // Right-arm poses. The hand's pitch is mostly the arm's taken back, so that the blade points
@@ -75,6 +75,7 @@ constexpr ArmPose ARM_POSES[] = {
     /* DAZED */ {{0, 0, 10}, {-90, 0, 0}},
     /* FLAIL */ {{120, 0, -30}, {-30, 0, 0}},
     /* SPRAWL */ {{0, 0, -40}, {-90, 0, 0}},
+    /* THRUST_SHORT */ {{33, 0, 0}, {-21, 0, 0}},
 };
 
 // The shared actions of every character: idle 1–5, stunned 6–9, walk 10–18 (looping from 12),
@@ -104,8 +105,10 @@ Timeline joined(const Timeline& a, const Timeline& b) {
 // The hero's attacks. Each stretch starts and ends on the guard, and its hit windows hold the
 // blade in front of the hero at the height of an enemy's body.
 const Timeline HERO_ATTACK_KEYS = {
-    // 80–100 left thrusts: the Z combo steps, the Z charges and the bursting techniques
-    {81, LUNGE, GUARD, THRUST}, {85, LUNGE, GUARD, THRUST}, {87, STAND, GUARD, THRUST_BACK},
+    // 80–100 left thrusts: the Z combo steps, the Z charges and the bursting techniques; the
+    // lunge holds the hand close and the blade level, so that every blade's tip meets a body
+    // ahead after the step of the lunge
+    {81, LUNGE, GUARD, THRUST_SHORT}, {85, LUNGE, GUARD, THRUST_SHORT}, {87, STAND, GUARD, THRUST_BACK},
     {89, STAND, GUARD, GUARD}, {90, STAND, GUARD, GUARD}, {91, STAND, GUARD, THRUST_BACK},
     {92, LUNGE, GUARD, THRUST}, {93, LUNGE_DEEP, GUARD, THRUST}, {94, LUNGE, GUARD, THRUST},
     {95, LUNGE_DEEP, GUARD, THRUST}, {96, LUNGE, GUARD, THRUST}, {97, LUNGE_DEEP, GUARD, THRUST},
@@ -148,15 +151,15 @@ const Timeline HERO_ATTACK_KEYS = {
     // 200–205 the crossing cut of both blades
     {200, STAND, CROSS_HIGH, CROSS_HIGH}, {201, LUNGE, CUT_MID, CUT_MID}, {202, LUNGE_DEEP, CROSS_LOW, CROSS_LOW},
     {203, LUNGE, CROSS_LOW, CROSS_LOW},
-    // 205–219 the tornado: one blade ahead, one behind, turning a third of a turn per key, so
-    // that a blade passes the front in each of the six spins
-    {205, STAND, SPREAD, SPREAD, 0}, {207, STAND, SPIN_BACK, SPIN_FRONT, 0}, {208, STAND, SPIN_BACK, SPIN_FRONT, 120},
-    {209, STAND, SPIN_BACK, SPIN_FRONT, 240}, {210, STAND, SPIN_BACK, SPIN_FRONT, 360},
-    {211, STAND, SPIN_BACK, SPIN_FRONT, 480}, {212, STAND, SPIN_BACK, SPIN_FRONT, 600},
-    {213, STAND, SPIN_BACK, SPIN_FRONT, 720}, {214, STAND, SPIN_BACK, SPIN_FRONT, 840},
-    {215, STAND, SPIN_BACK, SPIN_FRONT, 960}, {216, STAND, SPIN_BACK, SPIN_FRONT, 1080},
-    {217, STAND, SPIN_BACK, SPIN_FRONT, 1200}, {218, STAND, SPIN_BACK, SPIN_FRONT, 1320},
-    {219, STAND, GUARD, GUARD, 1440},
+    // 205–219 the tornado: both blades ahead, the body twisting a third of a turn each key and
+    // back, so that both pass the front in each of the six spins (the sixth is half as long)
+    {205, STAND, SPREAD, SPREAD, 0}, {207, STAND, SPIN_FRONT, SPIN_FRONT, -60},
+    {208, STAND, SPIN_FRONT, SPIN_FRONT, 60}, {209, STAND, SPIN_FRONT, SPIN_FRONT, -60},
+    {210, STAND, SPIN_FRONT, SPIN_FRONT, 60}, {211, STAND, SPIN_FRONT, SPIN_FRONT, -60},
+    {212, STAND, SPIN_FRONT, SPIN_FRONT, 60}, {213, STAND, SPIN_FRONT, SPIN_FRONT, -60},
+    {214, STAND, SPIN_FRONT, SPIN_FRONT, 60}, {215, STAND, SPIN_FRONT, SPIN_FRONT, -60},
+    {216, STAND, SPIN_FRONT, SPIN_FRONT, 60}, {217, STAND, SPIN_FRONT, SPIN_FRONT, -30},
+    {218, STAND, SPIN_FRONT, SPIN_FRONT, 90}, {219, STAND, GUARD, GUARD, 0},
     // 220–224 both blades down at once
     {220, STAND, RAISED, RAISED}, {221, STAND, RAISED, CUT_MID}, {222, LUNGE, CUT_MID, CUT_MID},
     {223, LUNGE_DEEP, CUT_LOW, CUT_LOW}, {224, STAND, GUARD, GUARD},

@@ -128,6 +128,10 @@ RoomLayout room_layout(int room) {
       r.platforms = {{-1, -2.5, 4, 2.5, 7, {false, true, false, false}}};
       r.stairs = {{-1, -9.5, 4, -2.5, NORTH, 0, 7, true}};
       break;
+    case 24:  // a low step at 1 in the south for the herb there
+      r.floors = {whole_room(0)};
+      r.platforms = {{1, -14, 4, -10, 1, {true, true, true, true}}};
+      break;
     case 26:  // the church: a dais at 3 against the west wall, for the sword there
       r.floors = {whole_room(0)};
       r.platforms = {{-15, -2.5, -9.5, 2.5, 3, {false, false, true, true}}};

@@ -1,4 +1,4 @@
-// The 3D devices on a small back buffer, the scene's frames, and four actors standing apart
+// The 3D devices on a 320 × 240 back buffer in the stand-in data set's folder, the scene's frames, and four actors standing apart
 // under the stage, all active; the hero's hands at his sides, each sword frame a unit ahead of
 // its hand, as equipping places it. Every effect built in a test is released at its end, and the
 // scene objects alive then must be those alive before. The resident effects are built, as the
@@ -17,17 +17,13 @@
 #include "host/system/system.h"
 #include "platform/devices.h"
 #include "platform/scene_frames.h"
+#include "tests/game/game_world.h"
 
-class Effects : public ::testing::Test {
+class Effects : public GameWorld {
  protected:
   void SetUp() override {
-    g_screen_width = 320;
-    g_screen_height = 240;
-    reset_device_globals();
-    g_back_buffer = host::create_surface(320, 240, host::FORMAT_565, host::SurfaceKind::BACK_BUFFER);
-    ASSERT_TRUE(check_pixel_format(g_back_buffer));
-    ASSERT_TRUE(init_d3d_device(nullptr));
-    ASSERT_TRUE(init_scene_graph());
+    GameWorld::SetUp();
+    start_devices(320, 240);
     for (EffectSlot& slot : g_effect_slots) slot = {};
     for (int i = 0; i < ACTOR_COUNT; ++i) {
       g_actors[i] = {};
@@ -67,7 +63,7 @@ class Effects : public ::testing::Test {
       host::release_and_clear(a.frame);
       a = {};
     }
-    release_all();
+    GameWorld::TearDown();
   }
 
   static void place_actor(int i, float x, float y, float z) {

@@ -52,6 +52,7 @@ class EffectLifecycle : public Effects, public ::testing::WithParamInterface<Fam
 
 TEST_P(EffectLifecycle, StartRunEndAndRefusal) {
   const Family f = GetParam();
+  for (int i = 0; i < ACTOR_COUNT; ++i) place_actor(i, 20.0f * i, 0, 0);  // out of each other's reach
   if (f.refuses) {
     g_actors[f.actor].active = 0;
     start_effect(f.id);

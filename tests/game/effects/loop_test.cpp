@@ -3,6 +3,7 @@
 #include "game/attack_buttons.h"
 #include "game/effect_auras.h"
 #include "game/effect_numbers.h"
+#include "game/effect_sparks.h"
 
 namespace {
 
@@ -33,6 +34,26 @@ TEST_F(EffectLoop, DestroyingAFramelessSlotLeavesItsState) {
   EXPECT_EQ(slot(EFFECT_HIT_SPARK).state, EFFECT_STATE_DONE);
 }
 
+// A stage flattened to nothing cannot be a reference for the stun ring's parking: that build
+// fails, leaves nothing behind (element array included) and the ring ends at once.
+TEST_F(EffectLoop, AFailedBuildFreesAllItMade) {
+  g_actors[2].action = ACTION_STUNNED;
+  g_actors[2].stun_ticks = 50;
+  const host::Matrix stage = g_stage_frame->get_transform();
+  g_stage_frame->add_scale(host::COMBINE_REPLACE, 0, 0, 0);
+  const int live = host::live_object_count();
+  start_effect(EFFECT_STUN_RING + 2);
+  tick();
+  EXPECT_EQ(slot(EFFECT_STUN_RING + 2).frame, nullptr);
+  EXPECT_EQ(slot(EFFECT_STUN_RING + 2).elements, nullptr);
+  EXPECT_EQ(slot(EFFECT_STUN_RING + 2).state, EFFECT_STATE_DONE);
+  EXPECT_EQ(host::live_object_count(), live);
+  g_stage_frame->add_transform(host::COMBINE_REPLACE, stage);
+  start_effect(EFFECT_STUN_RING + 2);
+  tick();
+  EXPECT_NE(slot(EFFECT_STUN_RING + 2).frame, nullptr);
+}
+
 TEST_F(EffectLoop, StartersAndTheBuiltCheck) {
   start_effect(EFFECT_HIT_SPARK);
   tick();
@@ -49,6 +70,21 @@ TEST_F(EffectLoop, StartersAndTheBuiltCheck) {
   EXPECT_LT(slot(EFFECT_HIT_SPARK).elements[0].life, age);
   start_effect_unless_built(EFFECT_DUST);
   EXPECT_EQ(slot(EFFECT_DUST).state, EFFECT_STATE_START);
+}
+
+// Actor by actor: actor 0's dust draws its sixty values before actor 1's spark draws its own.
+TEST_F(EffectLoop, EffectsStartedInOneTickDrawInLoopOrder) {
+  host::srand(11);
+  std::vector<int> draws(180);
+  for (int& d : draws) d = host::rand();
+  host::srand(11);
+  start_effect(EFFECT_HIT_SPARK + 1);
+  start_effect(EFFECT_DUST);
+  tick();
+  EXPECT_FLOAT_EQ(g_dust_velocities[0][0].x, static_cast<float>((draws[0] % 200) * 0.01 - 1));
+  EXPECT_FLOAT_EQ(g_dust_velocities[0][19].z, static_cast<float>((draws[59] % 200) * 0.01 - 1));
+  EXPECT_FLOAT_EQ(g_hit_spark_velocities[0].x, static_cast<float>((draws[60] % 150) * 0.02 - 1.5));
+  EXPECT_FLOAT_EQ(g_hit_spark_velocities[39].z, static_cast<float>((draws[179] % 100) * 0.05 - 4));
 }
 
 TEST_F(EffectLoop, TwoRunsWithOneSeedGiveTheSameTransforms) {

@@ -16,7 +16,7 @@ class EffectStreams : public Effects {
     Effects::SetUp();
     ASSERT_TRUE(init_sound(nullptr));
     for (int id : {SOUND_FIRE, SOUND_THUNDER})
-      ASSERT_EQ(load_wave((std::string(KQ_DATA_SET) + "/" + g_sound_files[id]).c_str(), id), WaveLoad::LOADED);
+      ASSERT_EQ(load_wave(g_sound_files[id], id), WaveLoad::LOADED);
   }
   void TearDown() override {
     release_sound();
@@ -31,7 +31,7 @@ class EffectStreams : public Effects {
     seen_ = calls.size();
     return out;
   }
-  static std::string file(int id) { return std::string(KQ_DATA_SET) + "/" + g_sound_files[id]; }
+  static std::string file(int id) { return g_sound_files[id]; }
 
   AudioSeams seams_;
   std::size_t seen_ = 0;

@@ -83,6 +83,7 @@ TEST_F(AttacksTest, EveryMoveRunsItsCourseStepsForwardAndStartsItsEffectsOnTime)
   for (const MoveCase& c : MOVES) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(spawn_enemy(SLOT, c.kind, 0, 0, 0));
+    place_hero(0, 0, 50);  // out of reach: nothing but the move's own effects start
     Actor& e = g_actors[SLOT];
     e.action = ACTION_ENEMY_ATTACK_0 + c.attack;
     e.anim_time = START_TIMES[c.attack];
@@ -111,6 +112,68 @@ TEST_F(AttacksTest, EveryMoveRunsItsCourseStepsForwardAndStartsItsEffectsOnTime)
       EXPECT_EQ(s.count, static_cast<int>(t.size())) << "effect " << s.effect;
     }
     EXPECT_EQ(c.started.size(), seen.size());
+    remove_enemy(SLOT);
+    for (EffectSlot& s : g_effect_slots) s.state = EFFECT_STATE_IDLE;
+  }
+}
+
+struct HitCase {
+  const char* name;
+  std::int32_t kind;
+  int attack;
+  float hero_ahead;  // the hero stands this far in front of the enemy
+  int hits;
+  int hp_lost;
+  std::int32_t hero_action;  // the hero's reaction to the last hit
+};
+
+const HitCase HITS[] = {
+    {"attack_swipe", ENEMY_ZOMBIE, 0, 1.5f, 1, 5, ACTION_FLINCH},
+    {"zombie_breath", ENEMY_ZOMBIE, 1, 1.5f, 1, 5, ACTION_KNOCKED_DOWN_FORWARD},
+    {"attack_heavy_swing", ENEMY_ZOMBIE, 2, 1.5f, 1, 7, ACTION_KNOCKED_DOWN_FORWARD},
+    {"dullahan_swipe", ENEMY_DULLAHAN, 0, 1.5f, 1, 11, ACTION_FLINCH},
+    {"dullahan_lightning: a tenth of the attack", ENEMY_DULLAHAN, 1, 1.5f, 1, 1, ACTION_KNOCKED_DOWN_FORWARD},
+    {"dullahan_double_slash: two windows", ENEMY_DULLAHAN, 2, 1.5f, 2, 8 + 14, ACTION_KNOCKED_DOWN},
+    {"death_swipe", ENEMY_DEATH, 0, 1.5f, 1, 10, ACTION_FLINCH},
+    {"death_lunge", ENEMY_DEATH, 1, 1.5f, 1, 12, ACTION_KNOCKED_DOWN_FORWARD},
+    {"death_scythe_sweep", ENEMY_DEATH, 2, 2, 4, 4 * 3, ACTION_FLINCH},
+    {"death2_lightning", ENEMY_DEATH2, 2, 1.5f, 1, 10, ACTION_FLINCH},
+    {"knight_thunder_strike", ENEMY_KNIGHT, 0, 1, 1, 30, ACTION_LAUNCHED},
+    {"knight_stun_thrust", ENEMY_KNIGHT, 1, 1, 1, 24, ACTION_STUNNED},
+    {"knight_thunder_slash", ENEMY_KNIGHT, 2, 1, 1, 20, ACTION_KNOCKED_DOWN_FORWARD},
+    {"knight2 swipe", ENEMY_KNIGHT2, 0, 1.5f, 1, 8, ACTION_FLINCH},
+    {"knight2_lunge", ENEMY_KNIGHT2, 1, 1.5f, 1, 9, ACTION_KNOCKED_DOWN},
+    {"knight2 heavy swing", ENEMY_KNIGHT2, 2, 1.5f, 1, 12, ACTION_KNOCKED_DOWN_FORWARD},
+    {"minotaur_blow", ENEMY_MINOTAUR, 0, 2, 1, 18, ACTION_BLOWN_AWAY},
+    {"minotaur_uppercut", ENEMY_MINOTAUR, 1, 2, 1, 21, ACTION_LAUNCHED},
+    {"minotaur_stun_smash", ENEMY_MINOTAUR, 2, 2, 1, 27, ACTION_STUNNED},
+    {"hunter_blow", ENEMY_HUNTER, 0, 1.5f, 1, 10, ACTION_BLOWN_AWAY},
+    {"hunter_stun_thrust", ENEMY_HUNTER, 1, 1.5f, 1, 12, ACTION_STUNNED},
+    {"hunter_flurry: twice the radius, eight windows", ENEMY_HUNTER, 2, 2.1f, 8, 8 * 3, ACTION_KNOCKED_DOWN},
+};
+
+// Against a hero in reach each hit window hits once per contact with the move's power and type.
+TEST_F(AttacksTest, EveryMoveHitsAHeroInReachOncePerWindow) {
+  for (const HitCase& c : HITS) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(spawn_enemy(SLOT, c.kind, 0, 0, 0));
+    Actor& hero = g_actors[0];
+    place_hero(0, 0, -c.hero_ahead);
+    hero.max_hp = hero.hp = 10000;
+    hero.action = ACTION_IDLE;
+    Actor& e = g_actors[SLOT];
+    e.action = ACTION_ENEMY_ATTACK_0 + c.attack;
+    e.anim_time = START_TIMES[c.attack];
+    int hits = 0;
+    int hp = hero.hp;
+    while (e.action != ACTION_IDLE) {
+      play_tick(c.attack);
+      if (hero.hp < hp) ++hits;
+      hp = hero.hp;
+    }
+    EXPECT_EQ(c.hits, hits);
+    EXPECT_EQ(c.hp_lost, 10000 - hero.hp);
+    EXPECT_EQ(c.hero_action, hero.action);
     remove_enemy(SLOT);
     for (EffectSlot& s : g_effect_slots) s.state = EFFECT_STATE_IDLE;
   }

@@ -2,6 +2,7 @@
 // damage numbers and the story thresholds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/enemies.h"
@@ -391,13 +392,40 @@ TEST_F(HitTest, AStunByTheHolySwordRingsAndByTheIceSwordFreezes) {
   EXPECT_EQ(enemy().stun_ticks, 400);
 }
 
-TEST_F(HitTest, ATargetTakenByTheHunterThresholdGetsNoReactionOrEffect) {
+TEST_F(HitTest, TheHunterBelowAQuarterIsRemovedAndNothingMoreIsDoneToItsSlot) {
   enemy().kind = ENEMY_HUNTER;
-  enemy().hp = 30;
+  enemy().hp = 26;
+  hit_enemies(right(), 1, 1, HIT_FLINCH, ELEMENT_NONE);
+  EXPECT_EQ(enemy().active, 1) << "25 is a quarter: not below it";
+  latch_call(right());
+  enemy().action = ACTION_IDLE;
   hit_enemies(right(), 1, 10, HIT_STUN, ELEMENT_NONE);
-  EXPECT_EQ(enemy().hp, 20);
-  EXPECT_EQ(enemy().action, ACTION_IDLE);
+  EXPECT_EQ(enemy().active, 0);
+  EXPECT_EQ(enemy().frame, nullptr);
+  EXPECT_EQ(enemy().action, ACTION_IDLE) << "no reaction left for the next enemy of the slot";
   EXPECT_EQ(g_effect_slots[EFFECT_STUN_RING + 1].state, EFFECT_STATE_IDLE);
+}
+
+TEST_F(HitTest, TheLastEnemyOfRoomTwelveFallingIsRemovedWhileItsStoryIsOpen) {
+  g_room_cell = static_cast<std::int32_t>(std::find(g_room_grid, g_room_grid + ROOM_GRID_CELLS, 12) - g_room_grid);
+  g_room_states[12].story_flag = 0;
+  stand(2, {3, 0, 0});
+  enemy().hp = 5;
+  hit_enemies(right(), 1, 10, HIT_FLINCH, ELEMENT_NONE);
+  EXPECT_EQ(enemy().active, 1) << "another enemy is still there";
+  EXPECT_EQ(enemy().action, ACTION_KNOCKED_DOWN);
+
+  g_actors[2].active = 0;
+  g_room_states[12].story_flag = 1;
+  latch_call(right());
+  hit_enemies(right(), 1, 10, HIT_FLINCH, ELEMENT_NONE);
+  EXPECT_EQ(enemy().active, 1) << "the story has been told";
+
+  g_room_states[12].story_flag = 0;
+  latch_call(right());
+  hit_enemies(right(), 1, 10, HIT_FLINCH, ELEMENT_NONE);
+  EXPECT_EQ(enemy().active, 0);
+  g_room_cell = 0;
 }
 
 TEST_F(HitTest, OutsideTheGameSceneNoStoryThresholdIsTested) {

@@ -13,6 +13,13 @@
 #include <set>
 #include <sstream>
 
+#include "game/enemies.h"
+#include "game/game_objects.h"
+#include "game/new_game.h"
+#include "game/pickups.h"
+#include "game/room_contents.h"
+#include "game/rooms.h"
+#include "platform/scene_frames.h"
 #include "tests/tools/make_data/data_set_fixture.h"
 
 namespace {
@@ -238,25 +245,64 @@ TEST_F(MapsTest, WalkLayerWallsFaceTheFloorTheyStandOn) {
   }
 }
 
-// Floors the pickups, bosses and first entries stand on (an item is collected within 1.0 of it).
+// Floors the bosses and first entries stand on.
 struct RaisedFloor {
   int room;
   float x, z, y;
 };
 
 constexpr RaisedFloor RAISED_FLOORS[] = {
-    {44, 0, 5, 2},     // the spiral key, which opens the tower's gate, and the minotaur
+    {44, 0, 5, 2},     // the minotaur
     {44, 0, -4, 2},    // where the hero first enters
-    {44, 0, 13, 7},    // sword 4
-    {14, 1.5f, 0, 7},  // sword 2
-    {26, -12, 0, 3},   // sword 5
-    {40, -4, -8, 4},   // a herb
     {43, 0, 0, 16},    // the knight's roof
     {43, 0, -4, 16},
     {50, 0, -4, 0.5f}, // the practice room
 };
 
-TEST_F(MapsTest, PickupsAndBossesStandOnRealFloors) {
+// A pickup as the game's room contents lay it out, with the height a hero standing under it must
+// come within 1.0 of: a sword's is its frame's height less twice its length.
+struct PickupSpot {
+  int room;
+  int slot;
+  float x, y, z;
+};
+
+// Every room entered once by the game's own code, its enemies already used up.
+std::vector<PickupSpot> game_pickups() {
+  std::vector<PickupSpot> spots;
+  {
+    InFolder nowhere(std::filesystem::temp_directory_path());  // the sword table's dump goes nowhere
+    build_sword_table();
+  }
+  g_scene_frame = host::create_frame(nullptr);
+  g_stage_frame = host::create_frame(g_scene_frame);
+  for (host::Frame*& f : g_pickup_frames) f = host::create_frame(g_stage_frame);
+  for (int room = 1; room <= 50; ++room) {
+    for (std::int32_t cell = 0; cell < ROOM_GRID_CELLS; ++cell)
+      if (g_room_grid[cell] == room) g_room_cell = cell;
+    g_room_states[room].times_cleared = TIMES_CLEARED_MAX;
+    spawn_room_contents();
+    for (int slot = 0; slot < PICKUP_COUNT; ++slot) {
+      if (g_pickup_kinds[slot] == PICKUP_NONE) continue;
+      host::Vector p;
+      g_pickup_frames[slot]->get_position(g_scene_frame, p);
+      if (g_pickup_kinds[slot] == PICKUP_SWORD) p.y = static_cast<float>(p.y - 2.0 * g_sword_table[g_pickup_ids[slot]].length);
+      spots.push_back({room, slot, p.x, p.y, p.z});
+    }
+    for (int enemy = 1; enemy <= 3; ++enemy) remove_enemy(enemy);  // the practice room's zombie
+    clear_pickups();
+    g_room_states[room] = RoomState{};
+  }
+  for (host::Frame*& f : g_pickup_frames) host::release_and_clear(f);
+  host::release_and_clear(g_stage_frame);
+  host::release_and_clear(g_scene_frame);
+  return spots;
+}
+
+// Room 39's key waits out of reach until the gate lifts it.
+bool parked(const PickupSpot& p) { return p.room == 39 && p.slot == 1; }
+
+TEST_F(MapsTest, BossesAndFirstEntriesStandOnRealFloors) {
   for (const RaisedFloor& f : RAISED_FLOORS) {
     SCOPED_TRACE(f.room);
     const Layer walk = load_layer(map_name(f.room - 1) + "_j");
@@ -266,10 +312,26 @@ TEST_F(MapsTest, PickupsAndBossesStandOnRealFloors) {
   }
 }
 
+// A hero standing on the walk layer under a pickup of the game's rooms is within the 1.0 that
+// collects it.
+TEST_F(MapsTest, EveryPickupOfTheRoomsCanBeCollectedFromItsFloor) {
+  const std::vector<PickupSpot> spots = game_pickups();
+  EXPECT_EQ(24u, spots.size());
+  for (const PickupSpot& p : spots) {
+    if (parked(p)) continue;
+    SCOPED_TRACE(testing::Message() << "room " << p.room << " slot " << p.slot);
+    const Layer walk = load_layer(map_name(p.room - 1) + "_j");
+    const auto y = ground(walk, p.x, p.z, p.y);
+    ASSERT_TRUE(y.has_value());
+    EXPECT_LT(std::abs(p.y - *y), 1.0f);
+  }
+}
+
 // A walker that climbs a step of up to 1.0, drops any height and is stopped by walls, let loose
 // at one exit (or, in the closed practice room, where the hero starts), reaches every other exit
 // and every raised floor of its room.
 TEST_F(MapsTest, EveryExitAndRaisedFloorOfARoomCanBeWalkedTo) {
+  const std::vector<PickupSpot> pickups = game_pickups();
   constexpr float GRID = 0.5f;
   constexpr int CELLS = static_cast<int>(2 * 14.5f / GRID) + 1;
   auto coordinate = [](int i) { return -14.5f + i * GRID; };
@@ -284,6 +346,9 @@ TEST_F(MapsTest, EveryExitAndRaisedFloorOfARoomCanBeWalkedTo) {
     }
     for (const RaisedFloor& f : RAISED_FLOORS)
       if (f.room == room) targets.push_back({f.x, f.y, f.z});
+    for (const PickupSpot& p : pickups)
+      if (p.room == room && !parked(p))
+        if (const auto y = ground(walk, p.x, p.z, p.y)) targets.push_back({p.x, *y, p.z});
     ASSERT_FALSE(targets.empty());
 
     struct State {
