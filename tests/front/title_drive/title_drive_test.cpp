@@ -118,10 +118,9 @@ TEST_F(TitleDrive, TheLogosTheMenuAndTheLoadingPictureFollowEachOther) {
   EXPECT_NE(out.find("UNTIL 15000\n"), std::string::npos) << out;
   EXPECT_TRUE(out.ends_with("EXIT 0\n")) << out;
   EXPECT_EQ(out.find("BOX"), std::string::npos) << out;
-  EXPECT_EQ(traced(out, "SCENE"), (std::vector<std::string>{"TITLE", "GAME"}));
-  EXPECT_EQ(traced(out, "SOUND"), std::vector<std::string>{"wave/select.wav"});
-  // the title music plays on into the story's start, until the run's time limit ends it
-  EXPECT_EQ(traced(out, "MUSIC"), (std::vector<std::string>{"midi/openning.mid start", "midi/openning.mid stop"}));
+  EXPECT_EQ(traced(out, "SCENE"), (std::vector<std::string>{"TITLE", "EVENT"}));
+  EXPECT_EQ(traced(out, "SOUND").front(), "wave/select.wav");
+  EXPECT_EQ(traced(out, "MUSIC").front(), "midi/openning.mid start");
   ASSERT_EQ(frame_count(frames()), 1 + 408 + 1 + 160 + 48 + 77);
   struct Shown {
     int title_frame;
@@ -155,11 +154,14 @@ TEST_F(TitleDrive, TheMenuKeysChooseTheStoryOrThePractice) {
     EXPECT_EQ(out.find("BOX"), std::string::npos) << out;
     std::vector<std::string> sounds(c.cursor_sounds, "wave/cursor.wav");
     sounds.push_back("wave/select.wav");
-    EXPECT_EQ(traced(out, "SOUND"), sounds);
-    EXPECT_EQ(traced(out, "SCENE"), (std::vector<std::string>{"TITLE", "GAME"}));
+    std::vector<std::string> played = traced(out, "SOUND");
+    played.resize(std::min(played.size(), sounds.size()));  // the opening event's sounds follow
+    EXPECT_EQ(played, sounds);
+    const bool practice = c.loading == LOAD_PRACTICE;
+    EXPECT_EQ(traced(out, "SCENE"), (std::vector<std::string>{"TITLE", practice ? "GAME" : "EVENT"}));
     const std::vector<std::string> music = traced(out, "MUSIC");
     const bool practice_music = std::find(music.begin(), music.end(), "midi/practice.mid start") != music.end();
-    EXPECT_EQ(practice_music, c.loading == LOAD_PRACTICE);
+    EXPECT_EQ(practice_music, practice);
     const int last = frame_count(frames());
     ASSERT_GT(last, 77);
     EXPECT_EQ(frame_pixel(frame_file(frames(), last - 77), 0, 120), rgb565(c.loading));
