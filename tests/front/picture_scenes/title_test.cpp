@@ -204,7 +204,7 @@ TEST_F(TitleTest, AChosenGameStartsAfterTheLoadingPicture) {
     EXPECT_EQ(capture.pixel(0, 120), rgb565(c.loading));
     EXPECT_EQ(g_title_selection, 0);
     EXPECT_EQ(frames_until([] { return g_scene != SCENE_TITLE; }), 77);
-    EXPECT_EQ(g_scene, SCENE_GAME);
+    EXPECT_EQ(g_scene, c.mode ? SCENE_GAME : SCENE_EVENT);  // the story opens with its first event
     EXPECT_EQ(g_title_phase, TITLE_PHASE_LOAD);
     EXPECT_EQ(g_game_objects_created, 1);
     for (std::int32_t id = 0; id < TITLE_PICTURE_COUNT; ++id) EXPECT_EQ(g_pictures[id].surface, nullptr) << id;
@@ -219,7 +219,7 @@ TEST_F(TitleTest, AChosenGameStartsAfterTheLoadingPicture) {
       EXPECT_EQ(g_prev_room_cell, CELL_PRACTICE);
     }
     const std::vector<std::string> music = music_calls(audio_before);
-    EXPECT_EQ(music.back(), c.mode ? "queued midi/practice.mid" : "now midi/openning.mid");
+    EXPECT_EQ(music.back(), c.mode ? "queued midi/practice.mid" : "now midi/event1.mid");
     g_scene = SCENE_TITLE;
   }
 }
