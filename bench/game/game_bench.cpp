@@ -25,6 +25,7 @@
 #include "game/hud.h"
 #include "game/new_game.h"
 #include "game/options.h"
+#include "game/pickups.h"
 #include "game/render_pass.h"
 #include "game/rooms.h"
 #include "host/display/display.h"
@@ -103,6 +104,25 @@ void BM_GameTick(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GameTick)->Unit(benchmark::kMicrosecond);
+
+// The same tick with the first enemy always in the middle of its heavy swing at the hero and a
+// pickup always rising and fading.
+void BM_GameTickMidAttack(benchmark::State& state) {
+  GameInRoom game(640, 480, 0);
+  if (!game.ok()) state.SkipWithError("the game did not start");
+  place_pickup(0, PICKUP_ITEM, ITEM_RED_HERB, 2, 0, 2);
+  for (auto _ : state) {
+    for (int k = 0; k < ACTOR_COUNT; ++k) g_actors[k].hp = g_actors[k].max_hp;
+    Actor& swinger = g_actors[1];
+    if (swinger.action != ACTION_ENEMY_ATTACK_2) {
+      swinger.action = ACTION_ENEMY_ATTACK_2;
+      swinger.anim_time = 100;
+    }
+    g_pickup_phases[0] = 1;
+    game_tick();
+  }
+}
+BENCHMARK(BM_GameTickMidAttack)->Unit(benchmark::kMicrosecond);
 
 void BM_RenderGameFrame(benchmark::State& state) {
   GameInRoom game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<std::int32_t>(state.range(2)));
