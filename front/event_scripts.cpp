@@ -53,25 +53,37 @@ struct TimeRule {
   SpecialTime special = nullptr;
   OnCount on_count = nullptr;
 
-  constexpr TimeRule plus(double a) const { return with([&](TimeRule& r) { r.add = a; }); }
-  constexpr TimeRule up_to(double m) const { return with([&](TimeRule& r) { r.max = {true, m}; }); }
-  constexpr TimeRule down_to(double m) const { return with([&](TimeRule& r) { r.min = {true, m}; }); }
-  constexpr TimeRule held_at(double m) const { return with([&](TimeRule& r) { r.hold = {true, m}; }); }
-  constexpr TimeRule looping(double a, double b, std::int32_t frames = 0) const {
-    return with([&](TimeRule& r) {
-      r.loops = true;
-      r.loop_from = a;
-      r.loop_to = b;
-      r.loop_frames = frames;
-    });
-  }
-  constexpr TimeRule counted(OnCount f) const { return with([&](TimeRule& r) { r.on_count = f; }); }
-
- private:
-  template <class F>
-  constexpr TimeRule with(F change) const {
+  constexpr TimeRule plus(double a) const {
     TimeRule r = *this;
-    change(r);
+    r.add = a;
+    return r;
+  }
+  constexpr TimeRule up_to(double m) const {
+    TimeRule r = *this;
+    r.max = {true, m};
+    return r;
+  }
+  constexpr TimeRule down_to(double m) const {
+    TimeRule r = *this;
+    r.min = {true, m};
+    return r;
+  }
+  constexpr TimeRule held_at(double m) const {
+    TimeRule r = *this;
+    r.hold = {true, m};
+    return r;
+  }
+  constexpr TimeRule looping(double a, double b, std::int32_t frames = 0) const {
+    TimeRule r = *this;
+    r.loops = true;
+    r.loop_from = a;
+    r.loop_to = b;
+    r.loop_frames = frames;
+    return r;
+  }
+  constexpr TimeRule counted(OnCount f) const {
+    TimeRule r = *this;
+    r.on_count = f;
     return r;
   }
 };
