@@ -4,11 +4,12 @@ BUILD    := build
 RELEASE  := $(BUILD)/release
 SANITIZE := $(BUILD)/sanitize
 FUZZ     := $(BUILD)/fuzz
+TSAN     := $(BUILD)/tsan
 DATA     := $(BUILD)/data
 JOBS     ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 
-.PHONY: play test deps release sanitize fuzz bench data
+.PHONY: play test deps release sanitize fuzz tsan bench data
 
 deps:
 	@bash tools/deps.sh
@@ -35,9 +36,20 @@ fuzz: deps
 	cmake --build $(FUZZ) -j $(JOBS) --target fuzzers
 	bash tools/run_fuzzers.sh $(FUZZ) $(FUZZ_SECONDS)
 
-# The fuzzers run first so that the run closes on the test counts.
+# The render threads' tests under ThreadSanitizer, at several thread counts.
+TSAN_TESTS := tests/host/raster/host_raster_test tests/host/scene_render/host_scene_render_test
+tsan: deps
+	cmake -S . -B $(TSAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKQ_TSAN=ON
+	cmake --build $(TSAN) -j $(JOBS) --target $(notdir $(TSAN_TESTS))
+	@for n in 2 3 8; do for t in $(TSAN_TESTS); do \
+	  echo "== $$t with $$n render threads"; \
+	  (cd $(TSAN)/$$(dirname $$t) && KQ_RENDER_THREADS=$$n TSAN_OPTIONS=halt_on_error=1 ./$$(basename $$t) --gtest_brief=1) || exit 1; \
+	done; done
+
+# The fuzzers and the thread checks run first so that the run closes on the test counts.
 test: release sanitize
 	$(MAKE) --no-print-directory fuzz
+	$(MAKE) --no-print-directory tsan
 	cd $(RELEASE) && ctest --output-on-failure -j $(JOBS)
 	cd $(SANITIZE) && ctest --output-on-failure -j $(JOBS)
 

@@ -1,5 +1,6 @@
 #include "front/ending_scene.h"
 
+#include "front/event_scene.h"
 #include "game/maps.h"
 #include "game/resources.h"
 #include "host/system/system.h"
@@ -82,7 +83,7 @@ bool run_ending_slides() {
     g_ending_phase = PICTURE_PHASE_LOAD;
     g_scene = SCENE_EVENT;
     load_map(MAP_LAST_GARDEN);
-    // TODO(wire): start_event(EVENT_EPILOGUE)
+    start_event(EVENT_EPILOGUE);
     g_tick_clock = host::time_get_time();
     return true;
   }

@@ -134,6 +134,8 @@ void lay_light_maps_back() {
   g_map_frame->add_child(g_light_a_frame);
 }
 
+void event_tick() { step_event(g_event_id); }
+
 void fill_black(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
   const host::Rect rect{left, top, right, bottom};
   host::fill_rect(g_back_buffer, &rect, g_clear_fx.fill_color);
@@ -172,7 +174,9 @@ bool start_event(std::int32_t n) {
 }
 
 bool event_scene() {
-  // TODO(wire): run_owed_ticks() with a tick of step_event(g_event_id); when it ran, render_event_frame() and update_fps_meter()
+  if (!run_owed_ticks(event_tick)) return true;  // less than a step owed: nothing drawn either
+  render_event_frame();
+  update_fps_meter();
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "front/title_scene.h"
 
+#include "front/event_scene.h"
 #include "front/results_scene.h"
 #include "game/actor.h"
 #include "game/game_objects.h"
@@ -194,7 +195,7 @@ bool start_game_from_title() {
   start_new_game();
   if (g_practice_mode == 0) {
     load_map(MAP_FIRST_TOWN);
-    // TODO(wire): start_event(EVENT_OPENING)
+    start_event(EVENT_OPENING);
     g_game_start_ms = host::time_get_time();  // the clear time counts from here
   } else {
     g_game_state = GAME_FADE_IN;

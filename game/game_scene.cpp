@@ -109,7 +109,7 @@ bool step_game_state() {
       return true;
     }
     case GAME_COMBO_MENU:
-      // TODO(wire): update_combo_menu()
+      update_combo_menu();
       return true;
     default:
       return true;

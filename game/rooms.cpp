@@ -278,7 +278,7 @@ void enter_room() {
   place_hero_and_camera();
   spawn_room_contents();
   choose_room_music();
-  // TODO(wire): update_shadow_models()
+  update_shadow_models();
 
   const CameraLimits& limits = camera_limits(room);
   g_camera.min_distance = limits.min_distance;

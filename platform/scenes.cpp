@@ -1,21 +1,17 @@
 #include "platform/scenes.h"
 
 #include "front/ending_scene.h"
+#include "front/event_scene.h"
 #include "front/game_over_scene.h"
 #include "front/results_scene.h"
 #include "front/title_scene.h"
 #include "game/game_scene.h"
 
-namespace {
-// Stands in for a scene whose code is not in the game yet: shows nothing, goes on.
-bool scene_not_built() { return true; }
-}  // namespace
-
 std::int32_t g_scene = SCENE_TITLE;
 SceneStep g_scene_table[SCENE_COUNT] = {
     title_scene,      // SCENE_TITLE
     game_scene,       // SCENE_GAME
-    scene_not_built,  // SCENE_EVENT
+    event_scene,      // SCENE_EVENT
     game_over_scene,  // SCENE_GAME_OVER
     ending_scene,     // SCENE_ENDING
     results_scene,    // SCENE_RESULTS

@@ -3,7 +3,9 @@
 // effects; one picture of the render pass with flattened shadow
 // copies, light maps and every HUD quad shown, at three sizes with the set's nearest filtering
 // and at the two larger with linear filtering (budgets 200 and 120 pictures a second at
-// 640 x 480 and 800 x 600); and one room entry, loading its map.
+// 640 x 480 and 800 x 600); and one room entry, loading its map. The menus' heaviest pictures
+// (the open ring with the name plate and its texts; the combo menu's name page) and ticks (a
+// turning ring; a running combo playback) are measured the same way.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -11,9 +13,13 @@
 #include <fstream>
 #include <string>
 
+#include "front/combo_files.h"
+#include "front/combo_menu.h"
+#include "front/item_ring.h"
 #include "front/title_scene.h"
 #include "game/actions.h"
 #include "game/actor.h"
+#include "game/combo_playback.h"
 #include "game/effects.h"
 #include "game/enemies.h"
 #include "game/game_objects.h"
@@ -26,6 +32,7 @@
 #include "host/display/display.h"
 #include "host/system/system.h"
 #include "platform/devices.h"
+#include "platform/input.h"
 #include "platform/scenes.h"
 
 namespace {
@@ -163,3 +170,68 @@ void BM_EnterRoom(benchmark::State& state) {
 BENCHMARK(BM_EnterRoom)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The sword ring open on all eight swords.
+void open_sword_ring() {
+  for (std::int32_t& owned : g_item_data.sword_owned) owned = 1;
+  g_game_state = GAME_RING_MENU;
+  while (g_ring_state != RING_SELECT) game_tick();
+}
+
+void BM_RingFrame(benchmark::State& state) {
+  GameInRoom game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 0);
+  if (!game.ok()) state.SkipWithError("the game did not start");
+  open_sword_ring();
+  for (auto _ : state) {
+    g_actors[0].action = ACTION_BLUE_IMPACT;  // its name on the plate
+    render_game_frame();
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RingFrame)->ArgNames({"w", "h"})->Args({640, 480})->Args({800, 600})->Unit(benchmark::kMillisecond);
+
+void BM_NamePageFrame(benchmark::State& state) {
+  GameInRoom game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 0);
+  if (!game.ok()) state.SkipWithError("the game did not start");
+  g_practice_mode = 1;
+  g_game_state = GAME_COMBO_MENU;
+  g_combo_menu_page = COMBO_PAGE_NAME;
+  g_combo_name_length = 4;
+  host::cp932_from_utf8("ドラゴンテイル").copy(g_combos[0].name, COMBO_NAME_BYTES - 1);
+  game_tick();  // the window, cursor and caret placed
+  g_combo_play_state = COMBO_PLAY_RUNNING;  // the combo's name on the plate
+  for (auto _ : state) render_game_frame();
+  g_combo_play_state = COMBO_PLAY_OFF;
+  g_practice_mode = 0;
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_NamePageFrame)->ArgNames({"w", "h"})->Args({640, 480})->Args({800, 600})->Unit(benchmark::kMillisecond);
+
+void BM_TurningRingTick(benchmark::State& state) {
+  GameInRoom game(640, 480, 0);
+  if (!game.ok()) state.SkipWithError("the game did not start");
+  open_sword_ring();
+  for (auto _ : state) {
+    for (int k = 0; k < ACTOR_COUNT; ++k) g_actors[k].hp = g_actors[k].max_hp;
+    g_actors[0].input = g_ring_state == RING_SELECT ? INPUT_LEFT : 0;
+    game_tick();
+  }
+}
+BENCHMARK(BM_TurningRingTick)->Unit(benchmark::kMicrosecond);
+
+void BM_PlaybackTick(benchmark::State& state) {
+  GameInRoom game(640, 480, 0);
+  if (!game.ok()) state.SkipWithError("the game did not start");
+  ComboRecord& combo = g_combos[0];
+  combo.inputs[0] = INPUT_COMBO_END;
+  for (int i = 1; i < COMBO_INPUT_COUNT; ++i) combo.inputs[i] = i % 40 < 3 ? INPUT_X : (i % 40 < 20 ? INPUT_UP : 0);
+  g_combo_slot = 0;
+  for (auto _ : state) {
+    for (int k = 0; k < ACTOR_COUNT; ++k) g_actors[k].hp = g_actors[k].max_hp;
+    if (g_combo_play_state == COMBO_PLAY_OFF) g_combo_play_state = COMBO_PLAY_START;
+    g_actors[0].input = 0;
+    game_tick();
+  }
+  g_combo_play_state = COMBO_PLAY_OFF;
+}
+BENCHMARK(BM_PlaybackTick)->Unit(benchmark::kMicrosecond);

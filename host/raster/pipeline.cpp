@@ -72,6 +72,8 @@ Pipeline::Pipeline(const Channels& channels, const DrawStates& states, const Spa
   }
 }
 
+Pipeline::~Pipeline() { batch_.flush(target_); }
+
 void Pipeline::draw(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c) {
   ClipVertex poly[MAX_CLIPPED];
   const int n = clip_triangle(a, b, c, viewport_, poly);
@@ -109,7 +111,7 @@ void Pipeline::draw(const ClipVertex& a, const ClipVertex& b, const ClipVertex& 
     use_colour(gouraud, sv[0], shade);
     span = spans_[static_cast<int>(shade)];
   }
-  for (int i = 1; i + 1 < n; ++i) fill_triangle(sv[0], sv[i], sv[i + 1], span, gouraud, ctx_, target_);
+  for (int i = 1; i + 1 < n; ++i) batch_.add(sv[0], sv[i], sv[i + 1], span, gouraud, ctx_);
 }
 
 // One texel over the whole triangle: drawn as that texel tinted by the flat colour.
@@ -143,6 +145,7 @@ void Pipeline::use_colour(bool gouraud, const ScreenVertex& v, Shade& shade) {
   const std::uint32_t colour = ctx_.red | ctx_.green << 9 | ctx_.blue << 18;
   const int w = texture_->width, h = texture_->height;
   if (colour != tinted_colour_) {
+    batch_.flush(target_);  // the triangles waiting may read the tint being replaced
     tinted_.resize(static_cast<std::size_t>(w) * h);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)

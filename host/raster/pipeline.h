@@ -1,9 +1,11 @@
 // One draw call's path from clip space to pixels: clipping, projection, the clip-status
-// extents, culling and the choice of span routine, made once per call or per texture.
+// extents, culling and the choice of span routine, made once per call or per texture. The
+// triangles are scan-converted together when the pipeline goes, before the call returns.
 #pragma once
 
 #include <vector>
 
+#include "host/raster/bands.h"
 #include "host/raster/clip.h"
 #include "host/raster/triangle.h"
 
@@ -23,6 +25,9 @@ class Pipeline {
  public:
   Pipeline(const Channels& channels, const DrawStates& states, const SpanTarget& target, const ViewportRect& viewport,
            ClipStatus& clip);
+  ~Pipeline();
+  Pipeline(const Pipeline&) = delete;
+  Pipeline& operator=(const Pipeline&) = delete;
   void draw(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c);
 
  private:
@@ -42,6 +47,7 @@ class Pipeline {
   const SpanTarget& target_;
   const ViewportRect& viewport_;
   ClipStatus& clip_;
+  TriangleBatch batch_;
 };
 
 // A valid texture view, or false (drawn untextured).

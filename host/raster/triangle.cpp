@@ -21,7 +21,7 @@ float signed_area2(const ScreenVertex& a, const ScreenVertex& b, const ScreenVer
 }
 
 void fill_triangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, SpanFn span, bool gouraud,
-                   SpanContext& ctx, const SpanTarget& target) {
+                   SpanContext& ctx, const SpanTarget& target, const RowBand& band) {
   const float area = signed_area2(a, b, c);
   if (!(std::fabs(area) > MIN_AREA2)) return;
   const float inv = 1.0f / area;
@@ -72,6 +72,14 @@ void fill_triangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVer
   const bool mid_on_left = mid->x < top->x + (mid->y - top->y) * long_slope;
 
   for (int y = y_begin; y < y_end; ++y) {
+    if (band.count > 1) {
+      const int chunk = y >> band.chunk_shift;
+      const int ahead = (band.index - chunk % band.count + band.count) % band.count;
+      if (ahead != 0) {  // on to the band's next chunk
+        y = ((chunk + ahead) << band.chunk_shift) - 1;
+        continue;
+      }
+    }
     const float yc = static_cast<float>(y) + 0.5f;
     const float x_long = top->x + (yc - top->y) * long_slope;
     const float x_short = yc < mid->y ? top->x + (yc - top->y) * upper_slope : mid->x + (yc - mid->y) * lower_slope;

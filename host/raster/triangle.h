@@ -28,9 +28,15 @@ struct SpanTarget {
 // Twice the signed screen area; positive for a clockwise triangle (y grows downward).
 float signed_area2(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
 
-// Draws the triangle with `span`; `ctx` gets the triangle's steps filled in. Triangles
-// with no area draw nothing.
+// The rows one render thread draws: chunks of 2^chunk_shift rows, chunk k when k mod count
+// is index. The default is every row.
+struct RowBand {
+  int index = 0, count = 1, chunk_shift = 0;
+};
+
+// Draws the triangle's rows of `band` with `span`; `ctx` gets the triangle's steps filled in.
+// Triangles with no area draw nothing.
 void fill_triangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, SpanFn span, bool gouraud,
-                   SpanContext& ctx, const SpanTarget& target);
+                   SpanContext& ctx, const SpanTarget& target, const RowBand& band = {});
 
 }  // namespace host::raster_impl

@@ -6,6 +6,7 @@
 
 #include "front/combo_files.h"
 #include "front/ending_scene.h"
+#include "front/event_scene.h"
 #include "front/game_over_scene.h"
 #include "front/results_scene.h"
 #include "front/text_overlay.h"
@@ -174,7 +175,7 @@ TEST_F(ClosingSceneTest, TheEndingRunsItsSlidesAtItsOwnPaceAndHandsOverToTheEpil
   EXPECT_EQ(g_ending_step, 0);
   EXPECT_EQ(g_ending_frames, 0);
   for (std::int32_t id = 0; id < ENDING_PICTURE_COUNT; ++id) EXPECT_EQ(g_pictures[id].surface, nullptr);
-  EXPECT_EQ(music_calls(), std::vector<std::string>{"now midi/staff.mid"});
+  EXPECT_EQ(music_calls(), (std::vector<std::string>{"now midi/staff.mid", "now midi/event_last.mid"}));  // the epilogue's
   EXPECT_GT(g_walk_faces.floor_count, 0) << "the last garden's map is loaded";
   // the last picture has faded out: the hand-over frame shows the black the fade left
   EXPECT_EQ(capture.last_frame(), std::vector<std::uint16_t>(320 * 240, 0));

@@ -87,14 +87,14 @@ class TitleDrive : public testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
   // Runs the game with the key script until `until_ms`, dumping frames; drive's output. When the
-  // game scene takes over, the run is made again up to the hand-over, so that the frames kept
-  // are the title's own and not the game's that follow.
+  // title hands over (to the opening event or to the game), the run is made again up to the
+  // hand-over, so that the frames kept are the title's own and not those that follow.
   std::string drive(const std::string& keys, int until_ms) {
     const std::string out = drive_once(keys, until_ms);
-    const std::size_t game = out.find("\tGAME\n");
-    if (game != std::string::npos) {
-      const std::size_t ms = out.rfind("SCENE\t", game) + 6;
-      drive_once(keys, std::stoi(out.substr(ms, game - ms)) + 1);
+    const std::size_t next = out.find("SCENE\t", out.find("\tTITLE\n"));
+    if (next != std::string::npos) {
+      const std::size_t ms = next + 6;
+      drive_once(keys, std::stoi(out.substr(ms, out.find('\t', ms) - ms)) + 1);
     }
     return out;
   }
@@ -118,10 +118,12 @@ TEST_F(TitleDrive, TheLogosTheMenuAndTheLoadingPictureFollowEachOther) {
   EXPECT_NE(out.find("UNTIL 15000\n"), std::string::npos) << out;
   EXPECT_TRUE(out.ends_with("EXIT 0\n")) << out;
   EXPECT_EQ(out.find("BOX"), std::string::npos) << out;
-  EXPECT_EQ(traced(out, "SCENE"), (std::vector<std::string>{"TITLE", "GAME"}));
-  EXPECT_EQ(traced(out, "SOUND"), std::vector<std::string>{"wave/select.wav"});
-  // the title music plays on into the story's start, until the run's time limit ends it
-  EXPECT_EQ(traced(out, "MUSIC"), (std::vector<std::string>{"midi/openning.mid start", "midi/openning.mid stop"}));
+  // the story starts with the opening, which X, still held, skips once it has faded in
+  EXPECT_EQ(traced(out, "SCENE"), (std::vector<std::string>{"TITLE", "EVENT", "GAME"}));
+  EXPECT_EQ(traced(out, "SOUND"), (std::vector<std::string>{"wave/select.wav", "wave/wind.wav"}));
+  // the title music plays on into the story's start, until the opening's own replaces it
+  EXPECT_EQ(traced(out, "MUSIC"), (std::vector<std::string>{"midi/openning.mid start", "midi/openning.mid stop",
+                                                            "midi/event1.mid start", "midi/event1.mid stop"}));
   ASSERT_EQ(frame_count(frames()), 1 + 408 + 1 + 160 + 48 + 77);
   struct Shown {
     int title_frame;
@@ -153,10 +155,15 @@ TEST_F(TitleDrive, TheMenuKeysChooseTheStoryOrThePractice) {
     const std::string out = drive(c.keys, 16000);
     EXPECT_TRUE(out.ends_with("EXIT 0\n")) << out;
     EXPECT_EQ(out.find("BOX"), std::string::npos) << out;
+    const bool story = c.loading == LOAD_STORY;
     std::vector<std::string> sounds(c.cursor_sounds, "wave/cursor.wav");
     sounds.push_back("wave/select.wav");
+    if (story) sounds.push_back("wave/wind.wav");  // the opening's
     EXPECT_EQ(traced(out, "SOUND"), sounds);
-    EXPECT_EQ(traced(out, "SCENE"), (std::vector<std::string>{"TITLE", "GAME"}));
+    const std::vector<std::string> scenes = traced(out, "SCENE");
+    ASSERT_GE(scenes.size(), 2u);
+    EXPECT_EQ(scenes[0], "TITLE");
+    EXPECT_EQ(scenes[1], story ? "EVENT" : "GAME");
     const std::vector<std::string> music = traced(out, "MUSIC");
     const bool practice_music = std::find(music.begin(), music.end(), "midi/practice.mid start") != music.end();
     EXPECT_EQ(practice_music, c.loading == LOAD_PRACTICE);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "front/event_scene.h"
 #include "game/actions.h"
 #include "game/actor.h"
 #include "game/camera.h"
@@ -17,6 +18,7 @@
 #include "game/pickups.h"
 #include "game/resources.h"
 #include "game/rooms.h"
+#include "game/techniques.h"
 #include "platform/input.h"
 #include "platform/devices.h"
 #include "platform/music.h"
@@ -394,6 +396,19 @@ TEST_F(RoomEntryTest, EnteringFillsTheRoomAndTheNextEntryClearsIt) {
   enter(2, 2);
   for (int slot = 1; slot < ACTOR_COUNT; ++slot) EXPECT_EQ(g_actors[slot].active, 0) << slot;
   EXPECT_EQ(g_room_entry_count, entries_before_ + 2);
+}
+
+TEST_F(RoomEntryTest, AStoryRoomsFirstEntryStartsItsEventAndPlacesNoOne) {
+  g_technique_step = 5;
+  enter(46, 45, {-15.5f, 0, 1});
+  EXPECT_EQ(g_scene, SCENE_EVENT);
+  EXPECT_EQ(g_event_id, EVENT_HUNTER_MEETING);
+  EXPECT_EQ(g_technique_step, 0);
+  EXPECT_NE(g_map_mesh, nullptr);  // the event plays over the room's map
+  EXPECT_EQ(g_room_entry_count, entries_before_ + 1);
+  EXPECT_LT(hero().position.x, -15);  // not placed at the entry edge
+  for (int slot = 1; slot < ACTOR_COUNT; ++slot) EXPECT_EQ(g_actors[slot].active, 0);
+  EXPECT_EQ(g_camera.min_distance, 8);  // the room's limits come once it is entered after the event
 }
 
 TEST_F(RoomEntryTest, AHeroCrossingAnEdgeArrivesAtTheFacingEdgeTurnedTheWayItWent) {

@@ -1,0 +1,183 @@
+// The render threads share a draw call's rows out in bands: whatever the thread count, every
+// pixel, depth and clip extent must be the one a single thread draws.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "host/raster/bands.h"
+#include "host/raster/raster.h"
+
+namespace {
+
+constexpr int W = 320, H = 240;
+
+struct Picture {
+  std::vector<std::uint16_t> pixels;
+  host::ClipStatus clip;
+};
+
+using Scene = std::function<void(host::RasterDevice&)>;
+
+// Two textures: 16 × 16 checks, and an 8 × 8 decal whose corners are its transparent colour.
+struct Textures {
+  std::vector<std::uint16_t> checks = std::vector<std::uint16_t>(16 * 16), decal = std::vector<std::uint16_t>(8 * 8);
+  Textures() {
+    for (int i = 0; i < 256; ++i) checks[i] = ((i / 16 / 4 + i % 16 / 4) % 2) ? 0xF81F : 0x07E0;
+    for (int i = 0; i < 64; ++i) decal[i] = (i % 8 == 0 || i % 8 == 7) ? 0x0000 : static_cast<std::uint16_t>(0x1234 * i);
+  }
+  bool resolve(host::TextureHandle h, host::TextureView& v) const {
+    if (h == 1) v = {checks.data(), 32, 16, 16, false, 0};
+    else if (h == 2) v = {decal.data(), 16, 8, 8, true, 0x0000};
+    else return false;
+    return true;
+  }
+};
+
+Picture draw(int threads, const Scene& scene) {
+  host::set_render_threads(threads);
+  static const Textures textures;
+  Picture p{std::vector<std::uint16_t>(W * H, 0x4208), {}};
+  host::RasterDevice dev;
+  EXPECT_TRUE(dev.set_render_target({p.pixels.data(), W * 2, W, H, host::LAYOUT_565}, true));
+  dev.set_texture_resolver([](host::TextureHandle h, host::TextureView& v) { return textures.resolve(h, v); });
+  dev.clear_zbuffer();
+  EXPECT_TRUE(dev.begin_scene());
+  scene(dev);
+  EXPECT_TRUE(dev.end_scene());
+  p.clip = dev.clip_status();
+  return p;
+}
+
+void states(host::RasterDevice& d, std::uint32_t blend_src, std::uint32_t blend_dst, bool z_write, std::uint32_t texture,
+            std::uint32_t filter) {
+  using host::RenderState;
+  d.set_render_state(RenderState::CullMode, static_cast<std::uint32_t>(host::CullMode::None));
+  d.set_render_state(RenderState::AlphaBlendEnable, blend_src != 0);
+  if (blend_src != 0) {
+    d.set_render_state(RenderState::SrcBlend, blend_src);
+    d.set_render_state(RenderState::DestBlend, blend_dst);
+  }
+  d.set_render_state(RenderState::ZWriteEnable, z_write);
+  d.set_render_state(RenderState::TextureHandle, texture);
+  d.set_render_state(RenderState::TextureFilter, filter);
+}
+
+constexpr auto ONE = static_cast<std::uint32_t>(host::BlendFactor::One);
+constexpr auto SRC_ALPHA = static_cast<std::uint32_t>(host::BlendFactor::SrcAlpha);
+constexpr auto INV_SRC_ALPHA = static_cast<std::uint32_t>(host::BlendFactor::InvSrcAlpha);
+
+// Many draws of random pre-transformed triangles, each draw with its own blend, depth write,
+// texture and filter, partly off the screen, with colours and depths that differ per corner.
+void random_triangles(host::RasterDevice& d) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> x(-40, W + 40), y(-40, H + 40), z(0, 1), uv(-1, 2);
+  for (int draw = 0; draw < 40; ++draw) {
+    const int kind = draw % 4;
+    states(d, kind == 1 ? ONE : kind == 2 ? SRC_ALPHA : 0, kind == 1 ? ONE : INV_SRC_ALPHA, kind == 0,
+           static_cast<std::uint32_t>(draw % 3), draw % 5 < 2 ? 1 : 0);
+    std::vector<host::TLVertex> v(3 * (1 + draw % 6));
+    for (host::TLVertex& t : v)
+      t = {x(rng), y(rng), z(rng), 1, static_cast<std::uint32_t>(rng()) | 0x40000000u, static_cast<std::uint32_t>(rng()) & 0x3F3F3F,
+           uv(rng), uv(rng)};
+    ASSERT_TRUE(d.draw_primitive(host::Primitive::TriangleList, v.data(), static_cast<int>(v.size())));
+  }
+}
+
+// Additive quads whose edges lie exactly on the rows where one band's rows end and the next's
+// begin, and overlap across them.
+void band_edges(host::RasterDevice& d) {
+  states(d, ONE, ONE, false, 1, 0);
+  const int rows = 1 << host::raster_impl::BAND_CHUNK_SHIFT;
+  for (int k = 0; k < 12; ++k) {
+    const float top = static_cast<float>(rows * k), bottom = static_cast<float>(rows * (k + 3)) + 0.5f;
+    const float left = static_cast<float>(10 * k);
+    const host::TLVertex q[4] = {{left, top, 0.5f, 1, 0xFF302010, 0, 0, 0},
+                                 {left + 150, top, 0.5f, 1, 0xFF302010, 0, 4, 0},
+                                 {left, bottom, 0.5f, 1, 0xFF302010, 0, 0, 4},
+                                 {left + 150, bottom, 0.5f, 1, 0xFF302010, 0, 4, 4}};
+    ASSERT_TRUE(d.draw_primitive(host::Primitive::TriangleStrip, q, 4));
+  }
+}
+
+// Opaque quads at one depth over each other, in one draw: the first drawn keeps every pixel.
+void equal_depths(host::RasterDevice& d) {
+  states(d, 0, 0, true, 0, 0);
+  std::vector<host::TLVertex> v;
+  for (int k = 0; k < 6; ++k) {
+    const float o = static_cast<float>(9 * k);
+    const std::uint32_t c = 0xFF000000u | (0x2A1F0Bu * (k + 1));
+    const host::TLVertex a{o, o, 0.25f, 1, c, 0, 0, 0}, b{o + 200, o + 3, 0.25f, 1, c, 0, 0, 0},
+        e{o + 5, o + 170, 0.25f, 1, c, 0, 0, 0}, f{o + 210, o + 180, 0.25f, 1, c, 0, 0, 0};
+    v.insert(v.end(), {a, b, e, b, f, e});
+  }
+  ASSERT_TRUE(d.draw_primitive(host::Primitive::TriangleList, v.data(), static_cast<int>(v.size())));
+}
+
+// Mesh faces through the camera: opaque ones, then half-transparent ones sorted at end_scene,
+// tall enough to cross every band.
+void sorted_faces(host::RasterDevice& d) {
+  host::Matrix4 projection;
+  host::perspective_from_field(1.0f, W, H, 1.0f, 100.0f, projection);
+  d.set_transform(host::TransformKind::Projection, projection);
+  std::vector<host::MeshFace> faces;
+  for (int k = 0; k < 10; ++k) {
+    const float z = 2.0f + 0.3f * static_cast<float>(k % 5), s = 0.1f * static_cast<float>(k);
+    host::MeshFace f{};
+    f.corners[0] = {-1.2f + s, 1.0f, z, 0, 0, 1, 0, 0};
+    f.corners[1] = {0.4f + s, -1.0f, z + 0.2f, 0, 0, 1, 2, 2};
+    f.corners[2] = {-1.0f + s, -1.0f, z, 0, 0, 1, 0, 2};
+    f.red = 0.9f - 0.05f * static_cast<float>(k);
+    f.green = 0.3f;
+    f.blue = 0.1f * static_cast<float>(k);
+    f.alpha = k < 4 ? 1.0f : 0.5f;
+    f.texture = static_cast<host::TextureHandle>(k % 3);
+    faces.push_back(f);
+  }
+  ASSERT_TRUE(d.draw_faces(faces.data(), static_cast<int>(faces.size())));
+}
+
+class Bands : public testing::TestWithParam<std::pair<const char*, Scene>> {
+ protected:
+  void SetUp() override { host::raster_impl::set_band_min_pixels(0); }  // every draw goes through the bands
+  void TearDown() override {
+    host::raster_impl::set_band_min_pixels(host::raster_impl::BAND_MIN_PIXELS);
+    host::set_render_threads(1);
+  }
+};
+
+TEST_P(Bands, EveryThreadCountDrawsTheSinglePicture) {
+  const Picture one = draw(1, GetParam().second);
+  std::size_t drawn = 0;
+  for (std::uint16_t p : one.pixels) drawn += p != 0x4208;
+  ASSERT_GT(drawn, 1000u) << "the scene draws something";
+  for (int threads : {2, 3, 8}) {
+    const Picture many = draw(threads, GetParam().second);
+    EXPECT_EQ(many.pixels, one.pixels) << threads << " threads";
+    EXPECT_EQ(many.clip.x_min, one.clip.x_min);
+    EXPECT_EQ(many.clip.x_max, one.clip.x_max);
+    EXPECT_EQ(many.clip.y_min, one.clip.y_min);
+    EXPECT_EQ(many.clip.y_max, one.clip.y_max);
+    EXPECT_EQ(many.clip.z_min, one.clip.z_min);
+    EXPECT_EQ(many.clip.z_max, one.clip.z_max);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, Bands,
+                         testing::Values(std::pair<const char*, Scene>{"random", random_triangles},
+                                         std::pair<const char*, Scene>{"edges", band_edges},
+                                         std::pair<const char*, Scene>{"depths", equal_depths},
+                                         std::pair<const char*, Scene>{"faces", sorted_faces}),
+                         [](const auto& info) { return std::string(info.param.first); });
+
+TEST(RenderThreads, TheCountIsKeptWithinOneAndSixtyFour) {
+  host::set_render_threads(0);
+  EXPECT_EQ(host::render_threads(), 1);
+  host::set_render_threads(500);
+  EXPECT_EQ(host::render_threads(), 64);
+  host::set_render_threads(1);
+}
+
+}  // namespace
