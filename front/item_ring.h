@@ -36,8 +36,10 @@ extern std::int32_t g_ring_next_type;   // chosen with Up or Down, taken over wh
 extern std::int32_t g_ring_state;       // a RING_ state: index into g_ring_states
 extern std::int32_t g_ring_count;       // filled ring slots, 0 to 8
 extern std::int32_t g_ring_selection;   // the selected position
-extern std::int32_t g_ring_right_mark;  // position of the right-hand sword, or of the selected magic
-extern std::int32_t g_ring_left_mark;   // position of the left-hand sword; -1 when it has none
+// Positions of the right-hand sword (or the selected magic) and of the left-hand sword; -1 while
+// that sword or magic is not on the ring, and its marker is parked.
+extern std::int32_t g_ring_right_mark;
+extern std::int32_t g_ring_left_mark;
 extern float g_ring_anim;               // t of opening, closing and turning, 0 to 1
 
 using RingStateHandler = void (*)();

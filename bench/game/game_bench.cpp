@@ -1,8 +1,8 @@
 // The game scene against its budgets, on the stand-in data set in room 2 with the hero and three
 // enemies: one game tick (budget 1 ms), also with the hero's tornado against all three and thirty
-// effects; one picture of the render pass with flattened shadow
-// copies, light maps and every HUD quad shown, at three sizes with the set's nearest filtering
-// and at the two larger with linear filtering (budgets 200 and 120 pictures a second at
+// effects, or with an enemy mid-swing and a pickup rising; one picture of the render pass with
+// flattened shadow copies, light maps and every HUD quad shown, at three sizes with the set's
+// nearest filtering and at the two larger with linear filtering (budgets 200 and 120 pictures a second at
 // 640 x 480 and 800 x 600); and one room entry, loading its map. The menus' heaviest pictures
 // (the open ring with the name plate and its texts; the combo menu's name page) and ticks (a
 // turning ring; a running combo playback) are measured the same way.
@@ -27,6 +27,7 @@
 #include "game/hud.h"
 #include "game/new_game.h"
 #include "game/options.h"
+#include "game/pickups.h"
 #include "game/render_pass.h"
 #include "game/rooms.h"
 #include "host/display/display.h"
@@ -139,6 +140,25 @@ void BM_GameTickTornado(benchmark::State& state) {
   state.counters["effects"] = benchmark::Counter(built / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_GameTickTornado)->Unit(benchmark::kMicrosecond);
+
+// The same tick with the first enemy always in the middle of its heavy swing at the hero and a
+// pickup always rising and fading.
+void BM_GameTickMidAttack(benchmark::State& state) {
+  GameInRoom game(640, 480, 0);
+  if (!game.ok()) state.SkipWithError("the game did not start");
+  place_pickup(0, PICKUP_ITEM, ITEM_RED_HERB, 2, 0, 2);
+  for (auto _ : state) {
+    for (int k = 0; k < ACTOR_COUNT; ++k) g_actors[k].hp = g_actors[k].max_hp;
+    Actor& swinger = g_actors[1];
+    if (swinger.action != ACTION_ENEMY_ATTACK_2) {
+      swinger.action = ACTION_ENEMY_ATTACK_2;
+      swinger.anim_time = 100;
+    }
+    g_pickup_phases[0] = 1;
+    game_tick();
+  }
+}
+BENCHMARK(BM_GameTickMidAttack)->Unit(benchmark::kMicrosecond);
 
 void BM_RenderGameFrame(benchmark::State& state) {
   GameInRoom game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<std::int32_t>(state.range(2)));
