@@ -124,9 +124,7 @@ bool run_story_triggers(std::int32_t i) {
       return true;
     }
   }
-  if (target.hp < target.max_hp / 2 && target.kind == ENEMY_KNIGHT) {
-    start_event(EVENT_KNIGHT_RESOLVE);
-  }
+  if (target.hp < target.max_hp / 2 && target.kind == ENEMY_KNIGHT) start_event(EVENT_KNIGHT_RESOLVE);
   return false;
 }
 

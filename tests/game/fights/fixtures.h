@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "front/event_scene.h"
 #include "game/actions.h"
 #include "game/actor.h"
 #include "game/attack_buttons.h"
@@ -66,6 +67,7 @@ class FightTest : public testing::Test {
   }
 
   void TearDown() override {
+    release_event_objects();  // what a story threshold's event start left
     release_sound();
     for (int i = 1; i < ACTOR_COUNT; ++i)
       if (g_actors[i].frame) g_actors[i].frame->release();
