@@ -51,7 +51,7 @@ bool knight_in(std::int32_t actor) { return actor_active(actor) && g_actors[acto
 void place_aura(EffectSlot& slot, std::int32_t actor, float sx, float sy, float sz, std::int32_t angle) {
   slot.frame->add_scale(host::COMBINE_REPLACE, sx, sy, sz);
   slot.frame->set_position(g_actors[actor].frame, vec(0, 0, 0));
-  slot.frame->set_rotation(slot.frame, vec(0, 1, 0), static_cast<float>(angle * DEGREES));
+  slot.frame->set_rotation(slot.frame, vec(0, 1, 0), static_cast<float>(angle * DEGREES_TO_RADIANS));
 }
 
 void show_aura(EffectSlot& slot, std::int32_t row) {
@@ -91,7 +91,7 @@ void place_ring(EffectSlot& slot, std::int32_t actor, double scale, std::int32_t
   const Actor& a = g_actors[actor];
   const float s = static_cast<float>(scale);
   slot.frame->add_scale(host::COMBINE_REPLACE, s, s, s);
-  slot.frame->set_rotation(slot.frame, vec(0, 1, 0), static_cast<float>(angle * DEGREES));
+  slot.frame->set_rotation(slot.frame, vec(0, 1, 0), static_cast<float>(angle * DEGREES_TO_RADIANS));
   slot.frame->set_position(a.frame, vec(0, a.radius, 0));
 }
 
