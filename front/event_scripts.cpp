@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "front/dialogue.h"
 #include "game/actor.h"
 #include "game/effects.h"
 #include "game/game_scene.h"
@@ -639,7 +640,7 @@ bool run_script(std::int32_t n) {
   std::int32_t& cut = g_event_cuts[n];
   std::int32_t& c = g_event_cut_frames[n];
   T += e.base_step;
-  g_event_line = 0;
+  g_event_line = DIALOGUE_NONE;
   if (e.at_least_one && T < 1.0) T = 1.0;
   if (skips(e, cut) && cut != e.last_cut) {
     cut = e.last_cut;
@@ -648,7 +649,7 @@ bool run_script(std::int32_t n) {
   if (cut > e.last_cut) return true;
   if (cut == 0) {
     g_event_visible = 1;
-    if (e.fade_in_line != 0) g_event_line = e.fade_in_line;
+    if (e.fade_in_line != DIALOGUE_NONE) g_event_line = e.fade_in_line;
     const std::int32_t faded = screen_fade(0, e.fade_in_step);
     if (e.fade_in_max.on && T > e.fade_in_max.value) T = static_cast<float>(e.fade_in_max.value);
     if (faded == FADE_DONE) cut = 1;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "front/text_overlay.h"
+#include "platform/geometry.h"
 
 enum : std::int32_t { RING_SWORD = 0, RING_SKILL = 1, RING_ITEM = 2, RING_TYPE_COUNT = 3 };
 
@@ -29,7 +30,6 @@ constexpr double RING_GROW_STEP = 0.05;  // t per tick while opening, shrinking 
 constexpr double RING_DISTANCE = 1.5;    // in front of the camera
 constexpr double RING_MARKER_LIFT = 0.75;
 constexpr double RING_MARKER_SPIN = 0.1;  // radians per scene update
-constexpr double DEGREES_TO_RADIANS = 0.017453292519944444;
 
 extern std::int32_t g_ring_type;        // the ring shown: a RING_ type
 extern std::int32_t g_ring_next_type;   // chosen with Up or Down, taken over when the old ring has shrunk

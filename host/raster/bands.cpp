@@ -1,7 +1,9 @@
 #include "host/raster/bands.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
@@ -14,8 +16,11 @@
 namespace host::raster_impl {
 namespace {
 
-// How long a render thread keeps looking for the next batch before it sleeps: the batches of
-// one picture follow each other closely, a sleep and a wake-up cost more than the wait.
+// How long a render thread keeps looking for work before it sleeps: the handfuls of one
+// picture follow each other closely, and a sleep and a wake-up cost more than the wait. The
+// caller, waiting for a band held by a thread that may have lost its core, gives its own core
+// away after SPIN_ROUNDS looks.
+constexpr auto SPIN_TIME = std::chrono::microseconds(500);
 constexpr int SPIN_ROUNDS = 4000;
 
 inline void pause_briefly() {
@@ -39,71 +44,148 @@ void fill_band(const std::vector<TriangleJob>& jobs, const SpanTarget& target, c
   }
 }
 
-// The caller draws band 0; each of the pool's threads one band more. A batch is handed out by
-// raising the generation; the caller waits until every thread has counted itself done.
+// One band for each thread, the caller's included. Handfuls are numbered in the order they are
+// handed out, from the pool's start, and handful k waits in slot k mod BAND_SLOTS. Each band
+// counts the handfuls it has drawn and is drawn, in that order, by whichever thread holds it: its
+// own render thread mostly, any other that has caught up with its own, and the caller whenever
+// it waits, for a free slot or for the end of the draw call.
 class BandPool {
  public:
-  explicit BandPool(int threads) {
+  explicit BandPool(int threads) : count_(threads), bands_(std::make_unique<Band[]>(static_cast<std::size_t>(threads))) {
     for (int i = 1; i < threads; ++i) workers_.emplace_back([this, i] { work(i); });
   }
   ~BandPool() {
-    stop_.store(true, std::memory_order_relaxed);
-    hand_out();
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
     for (std::thread& t : workers_) t.join();
   }
   BandPool(const BandPool&) = delete;
   BandPool& operator=(const BandPool&) = delete;
 
-  int bands() const { return static_cast<int>(workers_.size()) + 1; }
-
-  void draw(const std::vector<TriangleJob>& jobs, const SpanTarget& target) {
-    jobs_ = &jobs;
-    target_ = &target;
-    busy_.store(static_cast<int>(workers_.size()), std::memory_order_relaxed);
-    hand_out();
-    fill_band(jobs, target, band(0));
-    for (int i = 0; i < SPIN_ROUNDS && busy_.load(std::memory_order_acquire) != 0; ++i) pause_briefly();
-    std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [this] { return busy_.load(std::memory_order_acquire) == 0; });
+  // Hands the triangles over, leaving `jobs` empty.
+  void hand_out(std::vector<TriangleJob>& jobs, const SpanTarget& target) {
+    const std::uint64_t k = published_.load(std::memory_order_relaxed);  // the caller alone moves it
+    wait_until_drawn(k + 1 > BAND_SLOTS ? k + 1 - BAND_SLOTS : 0);
+    Slot& slot = slots_[k % BAND_SLOTS];
+    slot.jobs.swap(jobs);  // jobs gets the drawn handful's room back
+    jobs.clear();
+    slot.target = target;
+    published_.store(k + 1);
+    if (sleeping_.load() > 0) {
+      { std::lock_guard<std::mutex> lock(mutex_); }  // a thread counted asleep is now waiting
+      wake_.notify_one();  // which wakes the next
+    }
   }
 
- private:
-  RowBand band(int index) const { return {index, bands(), BAND_CHUNK_SHIFT}; }
+  // Returns once every band has drawn every handful handed out.
+  void finish() { wait_until_drawn(published_.load(std::memory_order_relaxed)); }
 
-  void hand_out() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      generation_.fetch_add(1, std::memory_order_release);
+ private:
+  struct Slot {
+    std::vector<TriangleJob> jobs;
+    SpanTarget target{};
+  };
+  struct alignas(64) Band {
+    std::atomic<std::uint64_t> drawn{0};  // handfuls
+    std::atomic<bool> held{false};
+  };
+
+  RowBand rows(int band) const { return {band, count_, BAND_CHUNK_SHIFT}; }
+
+  std::uint64_t least_drawn() const {
+    std::uint64_t least = ~std::uint64_t{0};
+    for (int b = 0; b < count_; ++b) least = std::min(least, bands_[b].drawn.load(std::memory_order_acquire));
+    return least;
+  }
+
+  bool has_work() const {
+    const std::uint64_t out = published_.load();  // after sleeping_ has counted a sleeper
+    for (int b = 0; b < count_; ++b)
+      if (!bands_[b].held.load(std::memory_order_relaxed) && bands_[b].drawn.load(std::memory_order_relaxed) < out)
+        return true;
+    return false;
+  }
+
+  // Draws the band up to the last handful out, unless another thread holds it; true if it drew.
+  bool catch_up(int b) {
+    Band& band = bands_[b];
+    if (band.held.load(std::memory_order_relaxed) ||
+        band.drawn.load(std::memory_order_relaxed) >= published_.load(std::memory_order_acquire) ||
+        band.held.exchange(true, std::memory_order_acquire)) {
+      return false;
     }
-    handed_out_.notify_all();
+    bool drew = false;
+    for (std::uint64_t k = band.drawn.load(std::memory_order_relaxed);;) {
+      const std::uint64_t out = published_.load(std::memory_order_acquire);
+      if (k == out) break;
+      for (; k < out; ++k) {
+        const Slot& slot = slots_[k % BAND_SLOTS];
+        fill_band(slot.jobs, slot.target, rows(b));
+      }
+      band.drawn.store(k, std::memory_order_release);
+      drew = true;
+    }
+    band.held.store(false, std::memory_order_release);
+    return drew;
+  }
+
+  // One pass over the bands, starting with `first`; true if it drew any.
+  bool help(int first) {
+    bool drew = false;
+    for (int i = 0; i < count_; ++i) drew |= catch_up((first + i) % count_);
+    return drew;
+  }
+
+  // The caller's wait until every band has drawn `handfuls`, drawing what it can meanwhile.
+  void wait_until_drawn(std::uint64_t handfuls) {
+    for (int idle = 0; least_drawn() < handfuls;) {
+      if (help(0)) {
+        idle = 0;
+      } else if (++idle < SPIN_ROUNDS) {
+        pause_briefly();
+      } else {
+        std::this_thread::yield();  // a render thread holding a band has lost its core
+      }
+    }
+  }
+
+  // Whether work turns up within SPIN_TIME.
+  bool spin_for_work() const {
+    const auto until = std::chrono::steady_clock::now() + SPIN_TIME;
+    for (;;) {
+      for (int i = 0; i < 64; ++i) {
+        if (has_work()) return true;
+        pause_briefly();
+      }
+      if (std::chrono::steady_clock::now() >= until) return false;
+    }
   }
 
   void work(int index) {
-    std::uint32_t seen = 0;  // nothing is handed out before every thread has started
     for (;;) {
-      for (int i = 0; i < SPIN_ROUNDS && generation_.load(std::memory_order_acquire) == seen; ++i) pause_briefly();
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        handed_out_.wait(lock, [&] { return generation_.load(std::memory_order_acquire) != seen; });
-      }
-      seen = generation_.load(std::memory_order_acquire);
-      if (stop_.load(std::memory_order_relaxed)) return;
-      fill_band(*jobs_, *target_, band(index));
-      if (busy_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        done_.notify_one();
-      }
+      if (help(index) || spin_for_work()) continue;
+      std::unique_lock<std::mutex> lock(mutex_);
+      sleeping_.fetch_add(1);
+      wake_.wait(lock, [this] { return stop_ || has_work(); });
+      sleeping_.fetch_sub(1);
+      if (stop_) return;
+      lock.unlock();
+      if (sleeping_.load() > 0) wake_.notify_one();  // the caller woke one alone, which wakes the next
     }
   }
 
-  std::vector<std::thread> workers_;
-  std::atomic<std::uint32_t> generation_{0};
-  std::atomic<int> busy_{0};
-  std::atomic<bool> stop_{false};
+  const int count_;
+  std::unique_ptr<Band[]> bands_;
+  std::array<Slot, BAND_SLOTS> slots_;
+  alignas(64) std::atomic<std::uint64_t> published_{0};
   std::mutex mutex_;
-  std::condition_variable handed_out_, done_;
-  const std::vector<TriangleJob>* jobs_ = nullptr;
-  const SpanTarget* target_ = nullptr;
+  std::condition_variable wake_;
+  std::atomic<int> sleeping_{0};
+  bool stop_ = false;
+  std::vector<std::thread> workers_;
 };
 
 int default_threads() {
@@ -139,18 +221,26 @@ void TriangleBatch::add(const ScreenVertex& a, const ScreenVertex& b, const Scre
   jobs_.push_back({a, b, c, span, gouraud, ctx, first_row >> BAND_CHUNK_SHIFT, last_row >> BAND_CHUNK_SHIFT});
   const float w = std::max({a.x, b.x, c.x}) - std::min({a.x, b.x, c.x});
   pixels_ += static_cast<double>(w) * (bottom - top);
+  if (jobs_.size() >= BAND_HANDFUL && pixels_ >= g_band_min_pixels) {
+    if (BandPool* bands = pool()) {
+      bands->hand_out(jobs_, target_);
+      handed_out_ = true;
+    }
+  }
 }
 
-void TriangleBatch::flush(const SpanTarget& target) {
-  if (jobs_.empty()) return;
-  BandPool* bands = pixels_ >= g_band_min_pixels ? pool() : nullptr;
+void TriangleBatch::flush() {
+  if (jobs_.empty() && !handed_out_) return;
+  BandPool* bands = handed_out_ || pixels_ >= g_band_min_pixels ? pool() : nullptr;
   if (bands) {
-    bands->draw(jobs_, target);
+    if (!jobs_.empty()) bands->hand_out(jobs_, target_);
+    bands->finish();
   } else {
-    fill_band(jobs_, target, {});
+    fill_band(jobs_, target_, {});
+    jobs_.clear();
   }
-  jobs_.clear();
   pixels_ = 0;
+  handed_out_ = false;
 }
 
 }  // namespace host::raster_impl

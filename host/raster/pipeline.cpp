@@ -54,7 +54,8 @@ Pipeline::Pipeline(const Channels& channels, const DrawStates& states, const Spa
       perspective_(states.perspective),
       target_(target),
       viewport_(viewport),
-      clip_(clip) {
+      clip_(clip),
+      batch_(target) {
   const ZMode z = !target.depth || !states.z_test ? ZMode::Off : states.z_write ? ZMode::TestWrite : ZMode::Test;
   const BlendKind b = blend_kind(states);
   for (Shade shade : {Shade::White, Shade::Flat, Shade::Gouraud})
@@ -72,7 +73,7 @@ Pipeline::Pipeline(const Channels& channels, const DrawStates& states, const Spa
   }
 }
 
-Pipeline::~Pipeline() { batch_.flush(target_); }
+Pipeline::~Pipeline() { batch_.flush(); }
 
 void Pipeline::draw(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c) {
   ClipVertex poly[MAX_CLIPPED];
@@ -145,7 +146,7 @@ void Pipeline::use_colour(bool gouraud, const ScreenVertex& v, Shade& shade) {
   const std::uint32_t colour = ctx_.red | ctx_.green << 9 | ctx_.blue << 18;
   const int w = texture_->width, h = texture_->height;
   if (colour != tinted_colour_) {
-    batch_.flush(target_);  // the triangles waiting may read the tint being replaced
+    batch_.flush();  // the triangles waiting may read the tint being replaced
     tinted_.resize(static_cast<std::size_t>(w) * h);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)

@@ -1,6 +1,7 @@
 // One draw call's path from clip space to pixels: clipping, projection, the clip-status
 // extents, culling and the choice of span routine, made once per call or per texture. The
-// triangles are scan-converted together when the pipeline goes, before the call returns.
+// triangles are scan-converted as they are set up, a handful at a time, or together when the
+// pipeline goes; all are drawn before the call returns.
 #pragma once
 
 #include <vector>

@@ -139,6 +139,45 @@ void sorted_faces(host::RasterDevice& d) {
   ASSERT_TRUE(d.draw_faces(faces.data(), static_cast<int>(faces.size())));
 }
 
+// Small triangles strewn at random, `count` of them in one call: more than the render threads
+// are handed at once, and more than may be out with them at once. Colours are per corner, or
+// one per run of `run` triangles.
+std::vector<host::TLVertex> strewn(int count, std::uint32_t seed, bool flat_runs, int run = 0) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<float> x(-10, W + 10), y(-10, H + 10), d(-14, 14), uv(0, 1);
+  std::vector<host::TLVertex> v;
+  std::uint32_t colour = 0;
+  for (int t = 0; t < count; ++t) {
+    if (!flat_runs || t % run == 0) colour = static_cast<std::uint32_t>(rng()) | 0x60000000u;
+    const float cx = x(rng), cy = y(rng), z = 0.2f * static_cast<float>(1 + rng() % 3);
+    for (int k = 0; k < 3; ++k)
+      v.push_back({cx + d(rng), cy + d(rng), z, 1, flat_runs ? colour : static_cast<std::uint32_t>(rng()) | 0x60000000u,
+                   0, uv(rng), uv(rng)});
+  }
+  return v;
+}
+
+constexpr int LONG_CALL = 3 * static_cast<int>(host::raster_impl::BAND_HANDFUL) * host::raster_impl::BAND_SLOTS / 2;
+
+// Long calls whose order shows: half-transparent triangles over each other, then opaque ones at
+// three depths, where the first drawn keeps the pixel.
+void long_calls(host::RasterDevice& d) {
+  states(d, SRC_ALPHA, INV_SRC_ALPHA, false, 1, 1);
+  std::vector<host::TLVertex> v = strewn(LONG_CALL, 11, false);
+  ASSERT_TRUE(d.draw_primitive(host::Primitive::TriangleList, v.data(), static_cast<int>(v.size())));
+  states(d, 0, 0, true, 0, 0);
+  v = strewn(LONG_CALL, 12, false);
+  ASSERT_TRUE(d.draw_primitive(host::Primitive::TriangleList, v.data(), static_cast<int>(v.size())));
+}
+
+// One long call of a small texture in runs of one flat colour: the texture is tinted anew for
+// each run while the runs before it may still be drawing.
+void retinted_runs(host::RasterDevice& d) {
+  states(d, SRC_ALPHA, INV_SRC_ALPHA, false, 1, 0);
+  const std::vector<host::TLVertex> v = strewn(LONG_CALL, 13, true, static_cast<int>(host::raster_impl::BAND_HANDFUL) + 44);
+  ASSERT_TRUE(d.draw_primitive(host::Primitive::TriangleList, v.data(), static_cast<int>(v.size())));
+}
+
 class Bands : public testing::TestWithParam<std::pair<const char*, Scene>> {
  protected:
   void SetUp() override { host::raster_impl::set_band_min_pixels(0); }  // every draw goes through the bands
@@ -169,7 +208,9 @@ INSTANTIATE_TEST_SUITE_P(Scenes, Bands,
                          testing::Values(std::pair<const char*, Scene>{"random", random_triangles},
                                          std::pair<const char*, Scene>{"edges", band_edges},
                                          std::pair<const char*, Scene>{"depths", equal_depths},
-                                         std::pair<const char*, Scene>{"faces", sorted_faces}),
+                                         std::pair<const char*, Scene>{"faces", sorted_faces},
+                                         std::pair<const char*, Scene>{"long", long_calls},
+                                         std::pair<const char*, Scene>{"retinted", retinted_runs}),
                          [](const auto& info) { return std::string(info.param.first); });
 
 TEST(RenderThreads, TheCountIsKeptWithinOneAndSixtyFour) {
