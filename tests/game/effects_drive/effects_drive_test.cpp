@@ -266,16 +266,19 @@ const Family FAMILIES[] = {
       {25700, 26500, 0, 0, 4}},
      "wave/swing.wav",
      50},
-    // The aura's flash at the playback's start; the charge aura in every frame while a button is
-    // held past its 11th tick, up to its flash after the release; nothing between.
+    // The aura's flash at the playback's start; the charge aura, small, in every frame while a
+    // button is held past its 11th tick; each technique's flash after the release, swelling over
+    // most of the screen; nothing between.
     {"charge aura",
      {"power"},
      14200,
      {{14200, 15000, 20000, 0, ANY},
       {15100, 18100, 0, 0, 0},
-      {18300, 19500, 0, 500, ANY},
+      {18300, 19500, 0, 500, 10000},
+      {19600, 20250, 30000, 0, ANY},
       {20300, 22150, 0, 0, 0},
-      {22300, 23500, 0, 500, ANY},
+      {22300, 23500, 0, 500, 10000},
+      {23550, 24150, 30000, 0, ANY},
       {24300, UNTIL_MS, 0, 0, 0}}},
     // The bursts at the playback's start and the technique's release, the hit sparks on each hit.
     {"sparks",
