@@ -189,7 +189,7 @@ class EffectsDrive : public testing::Test {
       if (lit.pixels.size() != shown.pixels.size()) break;
       diffs.push_back(compare(frame, lit, shown, x_end));
     }
-    EXPECT_GT(diffs.size(), std::size_t(frame_at(UNTIL_MS - 500) / EVERY)) << lit_out_;
+    EXPECT_EQ(diffs.size(), std::size_t(frame_at(UNTIL_MS) / EVERY)) << "the frames' times\n" << lit_out_;
     for (const FrameDiff& d : diffs) EXPECT_EQ(darkens ? d.brighter_lit : d.brighter_dark, 0) << "frame " << d.frame;
     return diffs;
   }
