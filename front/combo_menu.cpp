@@ -51,7 +51,6 @@ const SjisTable<TEXT_COUNT, 128> g_combo_menu_texts = {
     "コンボ登録中･･･一定時間キーを押さない状態で登録終了",
 };
 
-constexpr std::int32_t DIRECTION_BITS = INPUT_UP | INPUT_DOWN | INPUT_LEFT | INPUT_RIGHT;
 
 // This tick's keys from the hero's word and the word of the tick before.
 struct MenuKeys {
@@ -61,7 +60,7 @@ struct MenuKeys {
 
 MenuKeys read_menu_keys() {
   const Actor& hero = g_actors[0];
-  const std::int32_t now = hero.input & DIRECTION_BITS, before = hero.input_history[0] & DIRECTION_BITS;
+  const std::int32_t now = hero.input & INPUT_DIRECTIONS, before = hero.input_history[0] & INPUT_DIRECTIONS;
   const bool single = now == INPUT_UP || now == INPUT_DOWN || now == INPUT_LEFT || now == INPUT_RIGHT;
   return {hero.input & ~hero.input_history[0], before == 0 && single ? now : 0};
 }

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "front/dialogue.h"
 #include "game/actor.h"
 #include "game/effects.h"
 #include "game/game_scene.h"
@@ -53,25 +54,37 @@ struct TimeRule {
   SpecialTime special = nullptr;
   OnCount on_count = nullptr;
 
-  constexpr TimeRule plus(double a) const { return with([&](TimeRule& r) { r.add = a; }); }
-  constexpr TimeRule up_to(double m) const { return with([&](TimeRule& r) { r.max = {true, m}; }); }
-  constexpr TimeRule down_to(double m) const { return with([&](TimeRule& r) { r.min = {true, m}; }); }
-  constexpr TimeRule held_at(double m) const { return with([&](TimeRule& r) { r.hold = {true, m}; }); }
-  constexpr TimeRule looping(double a, double b, std::int32_t frames = 0) const {
-    return with([&](TimeRule& r) {
-      r.loops = true;
-      r.loop_from = a;
-      r.loop_to = b;
-      r.loop_frames = frames;
-    });
-  }
-  constexpr TimeRule counted(OnCount f) const { return with([&](TimeRule& r) { r.on_count = f; }); }
-
- private:
-  template <class F>
-  constexpr TimeRule with(F change) const {
+  constexpr TimeRule plus(double a) const {
     TimeRule r = *this;
-    change(r);
+    r.add = a;
+    return r;
+  }
+  constexpr TimeRule up_to(double m) const {
+    TimeRule r = *this;
+    r.max = {true, m};
+    return r;
+  }
+  constexpr TimeRule down_to(double m) const {
+    TimeRule r = *this;
+    r.min = {true, m};
+    return r;
+  }
+  constexpr TimeRule held_at(double m) const {
+    TimeRule r = *this;
+    r.hold = {true, m};
+    return r;
+  }
+  constexpr TimeRule looping(double a, double b, std::int32_t frames = 0) const {
+    TimeRule r = *this;
+    r.loops = true;
+    r.loop_from = a;
+    r.loop_to = b;
+    r.loop_frames = frames;
+    return r;
+  }
+  constexpr TimeRule counted(OnCount f) const {
+    TimeRule r = *this;
+    r.on_count = f;
     return r;
   }
 };
@@ -627,7 +640,7 @@ bool run_script(std::int32_t n) {
   std::int32_t& cut = g_event_cuts[n];
   std::int32_t& c = g_event_cut_frames[n];
   T += e.base_step;
-  g_event_line = 0;
+  g_event_line = DIALOGUE_NONE;
   if (e.at_least_one && T < 1.0) T = 1.0;
   if (skips(e, cut) && cut != e.last_cut) {
     cut = e.last_cut;
@@ -636,7 +649,7 @@ bool run_script(std::int32_t n) {
   if (cut > e.last_cut) return true;
   if (cut == 0) {
     g_event_visible = 1;
-    if (e.fade_in_line != 0) g_event_line = e.fade_in_line;
+    if (e.fade_in_line != DIALOGUE_NONE) g_event_line = e.fade_in_line;
     const std::int32_t faded = screen_fade(0, e.fade_in_step);
     if (e.fade_in_max.on && T > e.fade_in_max.value) T = static_cast<float>(e.fade_in_max.value);
     if (faded == FADE_DONE) cut = 1;

@@ -308,7 +308,7 @@ void ring_state_select() {
   orient_item_ring();
   place_ring_markers();
   const Actor& hero = g_actors[0];
-  switch (hero.input & (INPUT_UP | INPUT_DOWN | INPUT_LEFT | INPUT_RIGHT)) {
+  switch (hero.input & INPUT_DIRECTIONS) {
     case INPUT_UP:
       g_ring_next_type = g_ring_next_type - 1 < 0 ? RING_TYPE_COUNT - 1 : g_ring_next_type - 1;
       g_ring_state = RING_SHRINK;

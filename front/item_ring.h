@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "front/text_overlay.h"
+#include "platform/geometry.h"
 
 enum : std::int32_t { RING_SWORD = 0, RING_SKILL = 1, RING_ITEM = 2, RING_TYPE_COUNT = 3 };
 
@@ -29,15 +30,16 @@ constexpr double RING_GROW_STEP = 0.05;  // t per tick while opening, shrinking 
 constexpr double RING_DISTANCE = 1.5;    // in front of the camera
 constexpr double RING_MARKER_LIFT = 0.75;
 constexpr double RING_MARKER_SPIN = 0.1;  // radians per scene update
-constexpr double DEGREES_TO_RADIANS = 0.017453292519944444;
 
 extern std::int32_t g_ring_type;        // the ring shown: a RING_ type
 extern std::int32_t g_ring_next_type;   // chosen with Up or Down, taken over when the old ring has shrunk
 extern std::int32_t g_ring_state;       // a RING_ state: index into g_ring_states
 extern std::int32_t g_ring_count;       // filled ring slots, 0 to 8
 extern std::int32_t g_ring_selection;   // the selected position
-extern std::int32_t g_ring_right_mark;  // position of the right-hand sword, or of the selected magic
-extern std::int32_t g_ring_left_mark;   // position of the left-hand sword; -1 when it has none
+// Positions of the right-hand sword (or the selected magic) and of the left-hand sword; -1 while
+// that sword or magic is not on the ring, and its marker is parked.
+extern std::int32_t g_ring_right_mark;
+extern std::int32_t g_ring_left_mark;
 extern float g_ring_anim;               // t of opening, closing and turning, 0 to 1
 
 using RingStateHandler = void (*)();

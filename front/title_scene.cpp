@@ -46,7 +46,6 @@ constexpr host::Rect WHOLE_CANVAS{0, 0, CANVAS_WIDTH, CANVAS_HEIGHT};
 
 constexpr std::int32_t MAP_FIRST_TOWN = 0;  // where the story opens
 
-constexpr std::int32_t DIRECTION_BITS = INPUT_UP | INPUT_DOWN | INPUT_LEFT | INPUT_RIGHT;
 
 // The unselected labels: every channel at half its level, rounded down. The key stays the
 // top-left colour the load took, so only black, which dims to itself, stays transparent.
@@ -86,7 +85,7 @@ void draw_title_menu() {
 // A direction pressed alone this tick, with none held the tick before.
 bool only_newly(std::int32_t direction) {
   const Actor& hero = g_actors[0];
-  return (hero.input & DIRECTION_BITS) == direction && (hero.input_history[0] & DIRECTION_BITS) == 0;
+  return (hero.input & INPUT_DIRECTIONS) == direction && (hero.input_history[0] & INPUT_DIRECTIONS) == 0;
 }
 
 void select_item(std::int32_t item) {

@@ -21,12 +21,11 @@ std::int32_t g_death_timers[ACTOR_COUNT] = {};
 
 namespace {
 
-constexpr std::int32_t DIRECTION_BITS = INPUT_UP | INPUT_DOWN | INPUT_LEFT | INPUT_RIGHT;
 constexpr std::int32_t GET_UP_INVINCIBILITY = 90;  // after every down and the launch
 constexpr std::int32_t DEATH_DUST_TICK = 119;
 
 bool is_hero(const Actor* actor) { return actor->slot == 0; }
-bool has_direction(const Actor* actor) { return (actor->input & DIRECTION_BITS) != 0; }
+bool has_direction(const Actor* actor) { return (actor->input & INPUT_DIRECTIONS) != 0; }
 bool dying(const Actor* actor) { return actor->hp < 1; }
 
 // Poses the pose the tick before reached, then steps the time.

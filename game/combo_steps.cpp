@@ -46,8 +46,6 @@ void move_forward(Actor* actor, double distance) {
   actor->frame->set_position(actor->frame, {0, 0, static_cast<float>(-distance)});
 }
 
-void start(std::int32_t effect) { g_effect_slots[effect].state = EFFECT_STATE_START; }
-
 }  // namespace
 
 bool in_range(const KeyRange& range, float time) {
@@ -72,12 +70,12 @@ void play_cues(Actor* actor, const Cue* cues, int count) {
     switch (cue.kind) {
       case CUE_SOUND: play_sound(cue.id); break;
       case CUE_FLASH:
-        start(EFFECT_CHARGE_AURA);
-        start(EFFECT_BURST);
+        start_effect(EFFECT_CHARGE_AURA);
+        start_effect(EFFECT_BURST);
         break;
-      case CUE_EFFECT: start(cue.id); break;
+      case CUE_EFFECT: start_effect(cue.id); break;
       case CUE_LONE_EFFECT:
-        if (!g_effect_slots[cue.id].frame) start(cue.id);
+        start_effect_unless_built(cue.id);
         break;
       case CUE_ITEM: apply_pending_item(); break;
       case CUE_NONE: break;

@@ -51,7 +51,7 @@ bool knight_in(std::int32_t actor) { return actor_active(actor) && g_actors[acto
 void place_aura(EffectSlot& slot, std::int32_t actor, float sx, float sy, float sz, std::int32_t angle) {
   slot.frame->add_scale(host::COMBINE_REPLACE, sx, sy, sz);
   slot.frame->set_position(g_actors[actor].frame, vec(0, 0, 0));
-  slot.frame->set_rotation(slot.frame, vec(0, 1, 0), static_cast<float>(angle * DEGREES));
+  slot.frame->set_rotation(slot.frame, vec(0, 1, 0), static_cast<float>(angle * DEGREES_TO_RADIANS));
 }
 
 void show_aura(EffectSlot& slot, std::int32_t row) {
@@ -91,18 +91,28 @@ void place_ring(EffectSlot& slot, std::int32_t actor, double scale, std::int32_t
   const Actor& a = g_actors[actor];
   const float s = static_cast<float>(scale);
   slot.frame->add_scale(host::COMBINE_REPLACE, s, s, s);
-  slot.frame->set_rotation(slot.frame, vec(0, 1, 0), static_cast<float>(angle * DEGREES));
+  slot.frame->set_rotation(slot.frame, vec(0, 1, 0), static_cast<float>(angle * DEGREES_TO_RADIANS));
   slot.frame->set_position(a.frame, vec(0, a.radius, 0));
 }
 
-// The fade clock of both rings: true while it runs, false once it has passed 1.0 (state 100).
-bool fade_step(EffectSlot& slot) {
+// The fade of both rings: state 3 starts its clock, state 4 runs it for 20 ticks while the ring
+// turns on, widens and darkens from (red_green, red_green, 1), red and green `darken` times as
+// fast as blue. False once the clock has passed 1.0 (state 100).
+bool fade_ring(EffectSlot& slot, std::int32_t actor, std::int32_t& angle, double red_green, double darken) {
+  if (slot.state == 3) {
+    slot.elements[0].life = 0;
+    slot.state = 4;
+  }
+  if (slot.state != 4) return true;
   float& L = slot.elements[0].life;
   L = static_cast<float>(L + 0.05);
   if (L > 1.0) {
     slot.state = EFFECT_STATE_DONE;
     return false;
   }
+  turn(angle, 4);
+  set_all_emissive(slot, red_green - darken * L, red_green - darken * L, 1 - L);
+  place_ring(slot, actor, 3 * L + 3.2 * g_actors[actor].radius, angle);
   return true;
 }
 
@@ -147,17 +157,7 @@ void update_invincible_aura(std::int32_t actor) {
     turn(g_invincible_aura_angle[actor], 4);
     place_ring(slot, actor, 4.4 * a.radius, g_invincible_aura_angle[actor]);
   }
-  if (slot.state == 3) {
-    slot.elements[0].life = 0;
-    slot.state = 4;
-  }
-  if (slot.state == 4) {
-    if (!fade_step(slot)) return;
-    const float L = slot.elements[0].life;
-    turn(g_invincible_aura_angle[actor], 4);
-    set_all_emissive(slot, 0.6 - L, 0.6 - L, 1 - L);
-    place_ring(slot, actor, 3 * L + 3.2 * a.radius, g_invincible_aura_angle[actor]);
-  }
+  if (!fade_ring(slot, actor, g_invincible_aura_angle[actor], 0.6, 1)) return;
   if (slot.state == EFFECT_STATE_DONE) {
     g_invincible_aura_angle[actor] = 0;
     destroy_effect(id);
@@ -181,16 +181,6 @@ void update_stun_ring(std::int32_t actor) {
     turn(g_stun_ring_angle, 4);
     place_ring(slot, actor, 4.4 * a.radius, g_stun_ring_angle);
   }
-  if (slot.state == 3) {
-    slot.elements[0].life = 0;
-    slot.state = 4;
-  }
-  if (slot.state == 4) {
-    if (!fade_step(slot)) return;
-    const float L = slot.elements[0].life;
-    turn(g_stun_ring_angle, 4);
-    set_all_emissive(slot, 1 - 1.2 * L, 1 - 1.2 * L, 1 - L);
-    place_ring(slot, actor, 3 * L + 3.2 * a.radius, g_stun_ring_angle);
-  }
+  if (!fade_ring(slot, actor, g_stun_ring_angle, 1, 1.2)) return;
   if (slot.state == EFFECT_STATE_DONE) destroy_effect(id);
 }

@@ -6,6 +6,7 @@
 
 #include "game/effects.h"
 #include "host/scene/scene.h"
+#include "platform/geometry.h"
 
 // The strip of a run of elements.
 struct EffectGeometry {
@@ -43,7 +44,6 @@ void release_effect_visuals(EffectSlot& slot);
 inline host::Vector vec(double x, double y, double z) {
   return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
 }
-constexpr double DEGREES = 0.017453292519944444;  // radians per degree
 bool park_slot(host::Frame* frame);               // (0, 100, 0) of the scene root
 bool turn_neutral(host::Frame* frame, const host::Frame* ref);  // along ref's axes
 bool face_camera(host::Frame* frame);             // billboard toward g_camera_frame

@@ -61,7 +61,7 @@ void run_blue_impact(EffectSlot& slot) {
   set_emissive(ring, 1 - 1.2 * L, 1 - 1.2 * L, 1 - L);
   g_blue_impact_angle += 4;
   if (g_blue_impact_angle > 360) g_blue_impact_angle = 0;
-  ring.frame->set_rotation(slot.frame, vec(0, 1, 0), static_cast<float>(g_blue_impact_angle * DEGREES));
+  ring.frame->set_rotation(slot.frame, vec(0, 1, 0), static_cast<float>(g_blue_impact_angle * DEGREES_TO_RADIANS));
   slot.frame->set_position(slot.frame, vec(0, 0, -0.05));
   if (L < 0.9) hit_enemies(slot.frame, 1.0f, 5.0f, HIT_KNOCK_DOWN, ELEMENT_HOLY);
 }

@@ -9,14 +9,13 @@
 #include "game/options.h"
 #include "host/scene/scene.h"
 #include "host/system/system.h"
+#include "platform/geometry.h"
 
 std::int32_t g_ai_decision_timer[ACTOR_COUNT] = {};
 std::int32_t g_ai_was_hit[ACTOR_COUNT] = {};
 std::int32_t g_ai_command[ACTOR_COUNT] = {};
 
 namespace {
-
-constexpr double RADIANS_PER_DEGREE = 0.017453292519944444;
 
 // A row written as runs of (command, count), entry 0 first; the counts add up to 20.
 struct Run {
@@ -139,7 +138,7 @@ host::Vector hero_seen_from(const Actor& enemy) {
 
 // A turn about the frame's own y axis, applied by this tick's scene move and cleared next tick.
 void turn(Actor& enemy, double degrees) {
-  enemy.frame->set_rotation(enemy.frame, {0, 1, 0}, static_cast<float>(degrees * RADIANS_PER_DEGREE));
+  enemy.frame->set_rotation(enemy.frame, {0, 1, 0}, static_cast<float>(degrees * DEGREES_TO_RADIANS));
 }
 
 void step(Actor& enemy, double dz) { enemy.frame->set_position(enemy.frame, {0, 0, static_cast<float>(dz)}); }

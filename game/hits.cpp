@@ -58,8 +58,6 @@ constexpr std::int32_t ENEMY_STUN_LENGTH = 400;  // an enemy's stun from the her
 constexpr std::int32_t HERO_MAGIC_COST = 2;
 constexpr std::int32_t DARK_ENVOY_ROOM = 12;
 
-void start(std::int32_t effect) { g_effect_slots[effect].state = EFFECT_STATE_START; }
-
 // Distance from the frame's place in the scene to a centre raised `lift` above `position`.
 float distance_to(host::Frame* frame, const D3DVECTOR& position, float lift) {
   D3DVECTOR at{};
@@ -124,9 +122,7 @@ bool run_story_triggers(std::int32_t i) {
       return true;
     }
   }
-  if (target.hp < target.max_hp / 2 && target.kind == ENEMY_KNIGHT) {
-    start_event(EVENT_KNIGHT_RESOLVE);
-  }
+  if (target.hp < target.max_hp / 2 && target.kind == ENEMY_KNIGHT) start_event(EVENT_KNIGHT_RESOLVE);
   return false;
 }
 
@@ -205,8 +201,8 @@ void react_as_enemy(Actor& target, const Actor& hero, std::int32_t type, FrameKi
   if (type == HIT_LAUNCH) target.rise_speed = hero.action == ACTION_ICE_TROUBLE ? 2.5 : 2;
   if (type == HIT_STUN) {
     target.stun_ticks = ENEMY_STUN_LENGTH;
-    if (kind == FRAME_RIGHT && g_item_data.right_sword == 0) start(EFFECT_STUN_RING + target.slot);
-    if (kind == FRAME_LEFT && g_item_data.left_sword == 4) start(EFFECT_FREEZE + target.slot);
+    if (kind == FRAME_RIGHT && g_item_data.right_sword == 0) start_effect(EFFECT_STUN_RING + target.slot);
+    if (kind == FRAME_LEFT && g_item_data.left_sword == 4) start_effect(EFFECT_FREEZE + target.slot);
   }
 }
 
@@ -325,7 +321,7 @@ bool hit_enemies(host::Frame* frame, float reach, float power, std::int32_t hit_
     bool heavy = hit_type == HIT_HEAVY_FLINCH || hit_type == HIT_KNOCK_DOWN_FORWARD;
     play_sound(kind == FRAME_LEFT && heavy ? SOUND_L_ATTACK : SOUND_R_ATTACK);
     start_damage_number(i, dealt);
-    start(EFFECT_HIT_SPARK + i);
+    start_effect(EFFECT_HIT_SPARK + i);
 
     // A living hero pays for magic but is left at least 1; a hero already at 0 stays dead.
     if (hit_type == HIT_MAGIC && g_practice_mode != 1 && hero.hp > 1)
@@ -379,7 +375,7 @@ bool hit_player(host::Frame* frame, float reach, float power, std::int32_t hit_t
   if (p < hero.defence + 1) p = hero.defence + 1;
   auto damage = static_cast<std::int32_t>(p - hero.defence);
   start_damage_number(0, damage);
-  start(EFFECT_HIT_SPARK);
+  start_effect(EFFECT_HIT_SPARK);
 
   hero.hp -= damage;
   if (hero.hp <= 0) {

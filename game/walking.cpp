@@ -2,6 +2,7 @@
 
 #include "game/actions.h"
 #include "game/actor.h"
+#include "platform/geometry.h"
 #include "platform/input.h"
 #include "platform/scene_frames.h"
 #include "platform/scenes.h"
@@ -10,11 +11,9 @@ std::int32_t g_walk_tap_timer = WALK_TAP_TIMER_MAX;
 
 namespace {
 
-constexpr std::int32_t DIRECTION_BITS = INPUT_UP | INPUT_DOWN | INPUT_LEFT | INPUT_RIGHT;
 constexpr std::int32_t RUN_TAP_CALLS = 20;  // a press sooner than this after a walk start runs
 constexpr double WALK_START_TIME = 10.0;
 constexpr double RUN_START_TIME = 20.0;
-constexpr double DEGREES_TO_RADIANS = 0.017453292519944444;  // pi taken as 3.14159265359
 constexpr double WRONG_SIDE = -0.5;
 
 // Follow-camera steering, by the four direction bits. The camera lies on the right side when
@@ -107,8 +106,8 @@ void walk_hero() {
   Actor& hero = g_actors[0];
   if (hero.action > ACTION_RUN) return;
 
-  const int d = hero.input & DIRECTION_BITS;
-  const int before = hero.input_history[0] & DIRECTION_BITS;
+  const int d = hero.input & INPUT_DIRECTIONS;
+  const int before = hero.input_history[0] & INPUT_DIRECTIONS;
   if (d != 0 && before == 0) {
     if (g_walk_tap_timer >= RUN_TAP_CALLS) {
       hero.action = ACTION_WALK;

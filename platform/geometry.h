@@ -4,6 +4,9 @@
 
 #include "platform/d3d_types.h"
 
+// Radians in a degree, as the game turns things: pi taken as 3.14159265359.
+constexpr double DEGREES_TO_RADIANS = 0.017453292519944444;
+
 extern const D3DVERTEX g_pointer[3];
 extern const D3DVERTEX g_quad_half_005[4];
 extern const D3DVERTEX g_quad_half_020[4];

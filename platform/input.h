@@ -19,6 +19,7 @@ enum : std::int32_t {
   INPUT_V = 0x400,
   INPUT_COMBO_END = 0x800,  // only in recorded combos: the recording ends here
 };
+constexpr std::int32_t INPUT_DIRECTIONS = INPUT_UP | INPUT_DOWN | INPUT_LEFT | INPUT_RIGHT;
 
 extern host::JoystickState g_joy_info;  // last read of joystick 1
 extern std::int32_t g_joystick_present;  // 1 when joystick 1 answered at start-up

@@ -8,6 +8,7 @@ PACKAGES=(
   libsdl2-dev libfreetype-dev libfontconfig-dev zlib1g-dev
   libfluidsynth-dev timgm6mb-soundfont
   fonts-ipafont-gothic
+  xfonts-base  # the X server font with the JIS characters that message boxes on X11 are drawn in
   qt6-base-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev

@@ -1,7 +1,8 @@
 // The game scene against its budgets, on the stand-in data set in room 2 with the hero and three
-// enemies: one game tick (budget 1 ms); one picture of the render pass with flattened shadow
-// copies, light maps and every HUD quad shown, at three sizes with the set's nearest filtering
-// and at the two larger with linear filtering (budgets 200 and 120 pictures a second at
+// enemies: one game tick (budget 1 ms), also with the hero's tornado against all three and thirty
+// effects, or with an enemy mid-swing and a pickup rising; one picture of the render pass with
+// flattened shadow copies, light maps and every HUD quad shown, at three sizes with the set's
+// nearest filtering and at the two larger with linear filtering (budgets 200 and 120 pictures a second at
 // 640 x 480 and 800 x 600); and one room entry, loading its map. The menus' heaviest pictures
 // (the open ring with the name plate and its texts; the combo menu's name page) and ticks (a
 // turning ring; a running combo playback) are measured the same way.
@@ -19,12 +20,14 @@
 #include "game/actions.h"
 #include "game/actor.h"
 #include "game/combo_playback.h"
+#include "game/effects.h"
 #include "game/enemies.h"
 #include "game/game_objects.h"
 #include "game/game_scene.h"
 #include "game/hud.h"
 #include "game/new_game.h"
 #include "game/options.h"
+#include "game/pickups.h"
 #include "game/render_pass.h"
 #include "game/rooms.h"
 #include "host/display/display.h"
@@ -103,6 +106,59 @@ void BM_GameTick(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GameTick)->Unit(benchmark::kMicrosecond);
+
+// The heaviest fight: the hero in the last tornado with the three enemies in contact ahead of it
+// and thirty on-start effects running, each started again when it ends.
+void BM_GameTickTornado(benchmark::State& state) {
+  GameInRoom game(640, 480, 0);
+  if (!game.ok()) state.SkipWithError("the game did not start");
+  constexpr std::int32_t EFFECTS[] = {
+      EFFECT_HIT_SPARK, EFFECT_HIT_SPARK + 1, EFFECT_HIT_SPARK + 2, EFFECT_HIT_SPARK + 3, EFFECT_DUST,
+      EFFECT_DUST + 1, EFFECT_DUST + 2, EFFECT_DUST + 3, EFFECT_STUN_RING + 1, EFFECT_STUN_RING + 2,
+      EFFECT_STUN_RING + 3, EFFECT_BLUE_IMPACT, EFFECT_HEART_THROUGH, EFFECT_HOLY_WIND, EFFECT_BURST,
+      EFFECT_ICE_TROUBLE, EFFECT_FREEZE + 1, EFFECT_FREEZE + 2, EFFECT_FREEZE + 3, EFFECT_BLADE_SMOKE,
+      EFFECT_BLADE_SMOKE + 1, EFFECT_FIRE_STREAM, EFFECT_FIRE_PILLAR, EFFECT_CLIMB_LIGHT, EFFECT_BLOW_LIGHT,
+      EFFECT_JUDGE_LIGHT, EFFECT_BLADE_LIGHT, EFFECT_BLADE_LIGHT + 1, EFFECT_BLADE_BOMB, EFFECT_BLADE_BOMB + 1,
+  };
+  Actor& hero = g_actors[0];
+  double built = 0;
+  for (auto _ : state) {
+    for (int k = 0; k < ACTOR_COUNT; ++k) g_actors[k].hp = g_actors[k].max_hp;  // nobody dies
+    if (hero.action != ACTION_LAST_TORNADO) {
+      hero.action = ACTION_LAST_TORNADO;
+      hero.anim_time = 205;
+    }
+    for (int k = 1; k <= 3; ++k) {
+      g_actors[k].frame->set_position(hero.frame, {0.6f * (k - 2), 0, -1.6f});
+      g_actors[k].action = ACTION_IDLE;
+    }
+    for (std::int32_t id : EFFECTS)
+      if (g_effect_slots[id].state == EFFECT_STATE_IDLE) g_effect_slots[id].state = EFFECT_STATE_START;
+    game_tick();
+    for (std::int32_t id : EFFECTS) built += g_effect_slots[id].frame != nullptr;
+  }
+  state.counters["effects"] = benchmark::Counter(built / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_GameTickTornado)->Unit(benchmark::kMicrosecond);
+
+// The same tick with the first enemy always in the middle of its heavy swing at the hero and a
+// pickup always rising and fading.
+void BM_GameTickMidAttack(benchmark::State& state) {
+  GameInRoom game(640, 480, 0);
+  if (!game.ok()) state.SkipWithError("the game did not start");
+  place_pickup(0, PICKUP_ITEM, ITEM_RED_HERB, 2, 0, 2);
+  for (auto _ : state) {
+    for (int k = 0; k < ACTOR_COUNT; ++k) g_actors[k].hp = g_actors[k].max_hp;
+    Actor& swinger = g_actors[1];
+    if (swinger.action != ACTION_ENEMY_ATTACK_2) {
+      swinger.action = ACTION_ENEMY_ATTACK_2;
+      swinger.anim_time = 100;
+    }
+    g_pickup_phases[0] = 1;
+    game_tick();
+  }
+}
+BENCHMARK(BM_GameTickMidAttack)->Unit(benchmark::kMicrosecond);
 
 void BM_RenderGameFrame(benchmark::State& state) {
   GameInRoom game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<std::int32_t>(state.range(2)));

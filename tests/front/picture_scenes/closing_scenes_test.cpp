@@ -6,6 +6,7 @@
 
 #include "front/combo_files.h"
 #include "front/ending_scene.h"
+#include "front/event_scene.h"
 #include "front/game_over_scene.h"
 #include "front/results_scene.h"
 #include "front/text_overlay.h"

@@ -2,6 +2,7 @@
 // logos' pace, the menu's keys and sounds, and the start of a story or a practice game.
 #include <filesystem>
 
+#include "front/event_scene.h"
 #include "front/results_scene.h"
 #include "front/title_scene.h"
 #include "game/actor.h"
@@ -180,7 +181,8 @@ TEST_F(TitleTest, TheSelectedLabelIsBrightAndTheOtherDim) {
 }
 
 // After the choice the menu darkens (161 calls), the loading picture comes in (49) and goes out
-// (77); then the game starts, with the title's pictures released for the next visit.
+// (77); then the game starts, with the title's pictures released for the next visit: the story
+// with the opening event, the practice in its room.
 TEST_F(TitleTest, AChosenGameStartsAfterTheLoadingPicture) {
   if (objects_made_before()) GTEST_SKIP() << "the game's objects are made once a run";
   struct Case {
@@ -210,6 +212,7 @@ TEST_F(TitleTest, AChosenGameStartsAfterTheLoadingPicture) {
     for (std::int32_t id = 0; id < TITLE_PICTURE_COUNT; ++id) EXPECT_EQ(g_pictures[id].surface, nullptr) << id;
     EXPECT_EQ(g_tick_clock, static_cast<double>(clock.peek()));
     if (c.mode == 0) {
+      EXPECT_EQ(g_event_id, EVENT_OPENING);
       EXPECT_GE(g_game_start_ms + 1, clock.peek());  // read just before the tick clock
       EXPECT_LE(g_game_start_ms, clock.peek());
     } else {

@@ -6,6 +6,12 @@
 
 namespace {
 
+void expect_colour(const host::EmissiveMaterial& m, float red, float green, float blue) {
+  EXPECT_NEAR(m.red, red, 1e-6);
+  EXPECT_NEAR(m.green, green, 1e-6);
+  EXPECT_NEAR(m.blue, blue, 1e-6);
+}
+
 class EffectAuras : public Effects {
  protected:
   void SetUp() override {
@@ -103,6 +109,7 @@ TEST_F(EffectAuras, InvincibilityAuraShowsUntilToldToFadeThenGoesWithItsAngle) {
   tick();
   EXPECT_EQ(s.state, 4);
   EXPECT_NEAR(x_scale(s.frame), 3 * 0.05 + 3.2 * 0.5, 1e-5);
+  expect_colour(colour_of(s.elements[3]), 0.55, 0.55, 0.95);
   int ticks = 1;
   while (s.frame != nullptr && ticks < 100) {
     tick();
@@ -127,6 +134,7 @@ TEST_F(EffectAuras, StunRingFadesInTheTickItsActorRecoversAndRingsShareOneAngle)
   EXPECT_EQ(s.state, 4);
   EXPECT_FLOAT_EQ(s.elements[0].life, 0.05f);
   EXPECT_NEAR(x_scale(s.frame), 3 * 0.05 + 3.2 * 0.5, 1e-5);
+  expect_colour(colour_of(s.elements[2]), 0.94, 0.94, 0.95);
   EXPECT_EQ(slot(EFFECT_STUN_RING + 2).state, EFFECT_STATE_RUNNING);
   EXPECT_EQ(g_stun_ring_angle, 20);  // ring 1 turns twice in its recovering tick
 }

@@ -103,7 +103,6 @@ TEST_F(AttacksTest, EveryMoveRunsItsCourseStepsForwardAndStartsItsEffectsOnTime)
     const host::Vector p = where(SLOT);
     EXPECT_NEAR(0, p.x, 1e-5);
     EXPECT_NEAR(-c.forward, p.z, 1e-4);
-    std::map<int, std::vector<int>> want;
     for (const Started& s : c.started) {
       ASSERT_EQ(1u, seen.count(s.effect)) << "effect " << s.effect;
       const std::vector<int>& t = seen[s.effect];

@@ -56,7 +56,7 @@ class ActionTest : public FightTest {
       Tick t{hero.anim_time, 0, 0, 0, false, {}};
       g_effect_slots[EFFECT_CHARGE_AURA].state = 0;
       std::int32_t count = g_hit_count;
-      attack_handler(hero.action)(&hero);
+      g_action_table[hero.action](&hero);
       if (stay) hero.frame->set_position(g_scene_frame, {0, 0, 0});
       t.time_after = hero.anim_time;
       t.action_after = hero.action;
@@ -227,7 +227,7 @@ TEST_F(ActionTest, ALoneEffectStillBuiltIsNotRestartedAndOthersAre) {
   }
 }
 
-TEST_F(ActionTest, TheItemIsUsedOnceInItsWindowAndLeftPendingByAHitBefore) {
+TEST_F(ActionTest, AnItemLeftPendingByAHitIsUsedWhenTheReactionEnds) {
   Actor& hero = g_actors[0];
   hero.hp = 40;
   g_item_data.pending_item = 1;  // the green herb
@@ -239,10 +239,16 @@ TEST_F(ActionTest, TheItemIsUsedOnceInItsWindowAndLeftPendingByAHitBefore) {
   place(claw, {0, 1, -0.5});
   hit_player(claw, 1, 5, HIT_FLINCH, &g_actors[1]);
   EXPECT_EQ(hero.action, ACTION_FLINCH);
-  EXPECT_EQ(g_item_data.pending_item, 1) << "still waiting for the next use";
+  EXPECT_EQ(g_item_data.pending_item, 1) << "still waiting";
   EXPECT_EQ(hero.hp, 35);
 
-  run(ACTION_USE_ITEM, 187);
+  // The flinch plays out, the idle action finds the item waiting and uses it once.
+  std::vector<std::int32_t> actions;
+  for (int n = 0; n < 200; ++n) {
+    g_action_table[hero.action](&hero);
+    if (actions.empty() || actions.back() != hero.action) actions.push_back(hero.action);
+  }
+  EXPECT_EQ(actions, (std::vector<std::int32_t>{ACTION_FLINCH, ACTION_IDLE, ACTION_USE_ITEM, ACTION_IDLE}));
   EXPECT_EQ(g_item_data.pending_item, 0);
   EXPECT_EQ(hero.hp, 65) << "the herb heals 30, once";
   EXPECT_EQ(g_effect_slots[EFFECT_HEAL_SPARKLES].state, EFFECT_STATE_START);
@@ -362,7 +368,7 @@ class ComboRunTest : public ActionTest {
       poll_input();
       read_attack_buttons(&hero);
       if (hero.action != ACTION_IDLE && (actions.empty() || actions.back() != hero.action)) actions.push_back(hero.action);
-      if (hero.action != ACTION_IDLE) attack_handler(hero.action)(&hero);
+      if (hero.action != ACTION_IDLE) g_action_table[hero.action](&hero);
       if (hero.action == ACTION_IDLE && !actions.empty() && t > taps.back().first + 3) break;
     }
     return actions;

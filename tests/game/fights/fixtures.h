@@ -5,21 +5,19 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <vector>
 
+#include "front/event_scene.h"
 #include "game/actions.h"
 #include "game/actor.h"
 #include "game/attack_buttons.h"
 #include "game/combo_playback.h"
-#include "game/combo_steps.h"
 #include "game/effects.h"
 #include "game/game_scene.h"
 #include "game/hits.h"
 #include "game/new_game.h"
 #include "game/resources.h"
 #include "game/techniques.h"
-#include "game/two_button_techniques.h"
 #include "host/scene/scene.h"
 #include "platform/scene_frames.h"
 #include "platform/scenes.h"
@@ -29,31 +27,6 @@
 
 namespace fights {
 
-// The hero's attack actions by id, as the action table holds them.
-inline ActionHandler attack_handler(std::int32_t action) {
-  static const std::map<std::int32_t, ActionHandler> handlers = {
-      {ACTION_Z_COMBO_1, action_z_combo_1},         {ACTION_Z_COMBO_2, action_z_combo_2},
-      {ACTION_Z_COMBO_3, action_z_combo_3},         {ACTION_X_COMBO_1, action_x_combo_1},
-      {ACTION_X_COMBO_2, action_x_combo_2},         {ACTION_X_COMBO_3, action_x_combo_3},
-      {ACTION_X_COMBO_4, action_x_combo_4},         {ACTION_ZZX_FINISHER, action_zzx_finisher},
-      {ACTION_XZ_COMBO, action_xz_combo},           {ACTION_XZX_FINISHER, action_xzx_finisher},
-      {ACTION_CIRCUIT_ERROR, action_circuit_error}, {ACTION_MAD_GALE, action_mad_gale},
-      {ACTION_GHOST_DANCE, action_ghost_dance},     {ACTION_HELLS_SPIN, action_hells_spin},
-      {ACTION_BLUE_IMPACT, action_blue_impact},     {ACTION_IDUAL_SONG, action_idual_song},
-      {ACTION_SLASH_BEAT, action_slash_beat},       {ACTION_GHOST_FEET, action_ghost_feet},
-      {ACTION_DOUBLE_SHOCK, action_double_shock},   {ACTION_LAST_TORNADO, action_last_tornado},
-      {ACTION_CROSS_SHOCK, action_cross_shock},     {ACTION_SOUND_SPEED, action_sound_speed},
-      {ACTION_HEART_THROUGH, action_heart_through}, {ACTION_LAST_GREAVE, action_last_greave},
-      {ACTION_HOLY_WIND, action_holy_wind},         {ACTION_FROZE_SEAL, action_froze_seal},
-      {ACTION_ICE_TROUBLE, action_ice_trouble},     {ACTION_JAIL_BLAZE, action_jail_blaze},
-      {ACTION_DANCE_BLAZE, action_dance_blaze},     {ACTION_JUDGE_BLAZE, action_judge_blaze},
-      {ACTION_CLIMB_LIGHT, action_climb_light},     {ACTION_BLOW_LIGHT, action_blow_light},
-      {ACTION_JUDGE_LIGHT, action_judge_light},     {ACTION_USE_ITEM, action_use_item},
-      {ACTION_THOTH_HERMES, action_thoth_hermes},   {ACTION_DRAGON_TAIL, action_dragon_tail},
-      {ACTION_AUTO_COMBO, action_auto_combo},
-  };
-  return handlers.at(action);
-}
 
 // Every sound a fight plays, each its own file so the recorder tells them apart.
 constexpr int FIGHT_SOUNDS[] = {SOUND_L_ATTACK, SOUND_R_ATTACK, SOUND_SWING, SOUND_CHARGE};
@@ -94,6 +67,7 @@ class FightTest : public testing::Test {
   }
 
   void TearDown() override {
+    release_event_objects();  // what a story threshold's event start left
     release_sound();
     for (int i = 1; i < ACTOR_COUNT; ++i)
       if (g_actors[i].frame) g_actors[i].frame->release();

@@ -428,6 +428,27 @@ TEST_F(HitTest, TheLastEnemyOfRoomTwelveFallingIsRemovedWhileItsStoryIsOpen) {
   g_room_cell = 0;
 }
 
+TEST_F(HitTest, TheKnightBelowHalfStartsItsEventOnceAndStaysAndASecondBladeStartsNoOther) {
+  enemy().kind = ENEMY_KNIGHT;
+  enemy().hp = 55;
+  g_event_id = EVENT_OPENING;
+  hit_enemies(right(), 1, 5, HIT_FLINCH, ELEMENT_NONE);
+  EXPECT_EQ(g_scene, SCENE_GAME) << "50 is half: not below it";
+  hit_enemies(left(), 1, 5, HIT_FLINCH, ELEMENT_NONE);
+  EXPECT_EQ(g_scene, SCENE_EVENT);
+  EXPECT_EQ(g_event_id, EVENT_KNIGHT_RESOLVE);
+  EXPECT_EQ(enemy().active, 1);
+  EXPECT_EQ(enemy().action, ACTION_FLINCH) << "the knight takes its reaction";
+
+  // The other blade in the same tick, or a tick still owed, finds the event's scene.
+  g_event_id = EVENT_OPENING;
+  enemy().kind = ENEMY_HUNTER;
+  latch_call(right());
+  hit_enemies(right(), 1, 30, HIT_FLINCH, ELEMENT_NONE);
+  EXPECT_EQ(g_event_id, EVENT_OPENING);
+  EXPECT_EQ(enemy().active, 1) << "not removed under the event";
+}
+
 TEST_F(HitTest, OutsideTheGameSceneNoStoryThresholdIsTested) {
   enemy().kind = ENEMY_HUNTER;
   enemy().hp = 30;

@@ -90,7 +90,7 @@ TEST_F(StandInHeroTest, EveryHitPartReachesAnEnemyAheadWithEverySword) {
       for (int n = 0; n < 1000 && hero.action == attack.action; ++n) {
         enemy.action = ACTION_IDLE;  // always a fresh target, never lying or raised
         enemy.anim_time = 1;
-        attack_handler(hero.action)(&hero);
+        g_action_table[hero.action](&hero);
         hero.frame->set_position(g_scene_frame, {0, 0, 0});  // separation keeps the distance
         hits += numbers_shown();
       }

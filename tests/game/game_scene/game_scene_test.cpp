@@ -344,6 +344,10 @@ TEST_F(GameScene, ShadowCopiesLieFlatUnderTheirActorsOnlyWithTheirOption) {
   const host::Matrix& m = g_shadow_models[0].frame->get_transform();
   for (int c = 0; c < 3; ++c) EXPECT_EQ(m.m[c][1], 0.0f) << "flattened: no height left in any axis";
 
+  g_actors[2].active = 1;  // an enemy whose shadow copy could not be made is left out
+  update_shadow_models();
+  g_actors[2].active = 0;
+
   g_shadow_type = SHADOW_BLOB;
   hero.position = {7, 1, 7};
   update_shadow_models();

@@ -56,13 +56,14 @@ class WalkDrive : public testing::Test {
   fs::path dir_;
 };
 
-// The story starts at about 13 s in room 1's cell. Walking toward the camera for eight seconds
-// crosses the north edge: the screen fades out, room 2 is entered, it fades in. There the hero
-// runs on, in first person and back, with the camera held and orbited; ESC ends the game.
-TEST_F(WalkDrive, DISABLED_TheHeroWalksIntoRoomTwoAndLooksAroundThere) {
+// The story starts at about 13 s with the opening, which X held through its fade-in skips; its
+// end enters room 2. There the hero walks toward the camera, runs on, in first person and back,
+// with the camera held and orbited; ESC ends the game.
+TEST_F(WalkDrive, TheHeroWalksIntoRoomTwoAndLooksAroundThere) {
   const std::string out = drive(
       "8000 X\n8100 -\n"
-      "14000 DOWN\n22000 -\n"
+      "13300 X\n15500 -\n"
+      "16000 DOWN\n22000 -\n"
       "23000 UP\n23500 UP,A\n24500 UP,D\n25500 UP,S\n26500 F1\n26600 UP\n27500 UP,LEFT\n28500 F1\n28600 -\n"
       "29000 ESC\n29100 -\n",
       40000);
