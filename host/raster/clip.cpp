@@ -23,6 +23,13 @@ inline float distance(const ClipVertex& v, int p, const Bounds& b) {
   }
 }
 
+// The planes a vertex lies outside of, bit p for plane p: `distance` below 0, written out.
+inline unsigned outside(const ClipVertex& v, const Bounds& b) {
+  return static_cast<unsigned>(v.z < 0) | static_cast<unsigned>(v.w - v.z < 0) << 1 |
+         static_cast<unsigned>(v.x - b.left * v.w < 0) << 2 | static_cast<unsigned>(b.right * v.w - v.x < 0) << 3 |
+         static_cast<unsigned>(v.y - b.top * v.w < 0) << 4 | static_cast<unsigned>(b.bottom * v.w - v.y < 0) << 5;
+}
+
 inline float mix(float a, float b, float t) { return a + (b - a) * t; }
 
 ClipVertex lerp(const ClipVertex& p, const ClipVertex& q, float t) {
@@ -45,18 +52,11 @@ int clip_triangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c,
   // guard band would have kept it.
   const Bounds view{static_cast<float>(vp.x), static_cast<float>(vp.x + vp.width), static_cast<float>(vp.y),
                     static_cast<float>(vp.y + vp.height)};
-  const ClipVertex* tri[3] = {&a, &b, &c};
-
-  unsigned any_out = 0;
-  for (int p = 0; p < PLANES; ++p) {
-    int outside = 0, beyond_view = 0;
-    for (const ClipVertex* v : tri) {
-      outside += distance(*v, p, bounds) < 0;
-      beyond_view += distance(*v, p, view) < 0;
-    }
-    if (outside == 3 || beyond_view == 3) return 0;
-    if (outside) any_out |= 1u << p;
-  }
+  // Bit p of a vertex's code: outside plane p. A triangle with all three outside one plane is
+  // gone; one with no vertex outside any is kept whole.
+  const unsigned ca = outside(a, bounds), cb = outside(b, bounds), cc = outside(c, bounds);
+  if ((ca & cb & cc) != 0 || (outside(a, view) & outside(b, view) & outside(c, view)) != 0) return 0;
+  const unsigned any_out = ca | cb | cc;
   out[0] = a;
   out[1] = b;
   out[2] = c;

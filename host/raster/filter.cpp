@@ -5,6 +5,10 @@
 
 #include <cstring>
 #endif
+#if defined(__x86_64__) && defined(__SSE2__)
+#include <immintrin.h>
+#define HAS_WIDE_FILTER 1
+#endif
 
 namespace host::raster_impl {
 namespace {
@@ -194,6 +198,129 @@ void filter_lanes(const SpanContext& c, Stepper su, Stepper sv, int n, FilteredR
 }
 #endif
 
+#if HAS_WIDE_FILTER
+// The same arithmetic as filter_lanes, on processors with 256-bit vectors: eight pixels a
+// lane set, sixteen weighed at once.
+#define WIDE [[gnu::target("avx2"), gnu::always_inline]] inline
+
+WIDE __m256i wide_weigh(__m256i a, __m256i b, __m256i f, __m256i half) {
+  const __m256i sum = _mm256_add_epi16(_mm256_slli_epi16(a, 5), _mm256_mullo_epi16(_mm256_sub_epi16(b, a), f));
+  return _mm256_srli_epi16(_mm256_add_epi16(sum, half), 5);
+}
+
+// The low and the high halves of the 32-bit lanes of a and b, as sixteen 16-bit lanes, in the
+// order packing gives: a's first four, b's first four, a's last four, b's last four.
+WIDE __m256i wide_low_halves(__m256i a, __m256i b) {
+  const __m256i low = _mm256_set1_epi32(0xFFFF);
+  return _mm256_packus_epi32(_mm256_and_si256(a, low), _mm256_and_si256(b, low));
+}
+WIDE __m256i wide_high_halves(__m256i a, __m256i b) {
+  return _mm256_packus_epi32(_mm256_srli_epi32(a, 16), _mm256_srli_epi32(b, 16));
+}
+
+// Eight pixels' Steppers side by side, as LaneAxis holds four.
+struct WideAxis {
+  __m256i whole, fraction, step_whole, step_fraction, size, last;
+};
+
+WIDE void wide_advance(WideAxis& a);
+
+// The first four lanes as LaneAxis sets them; the last four are those four steps on.
+WIDE WideAxis wide_axis(const Stepper& s, int size) {
+  const LaneAxis four(s, size);
+  WideAxis a;
+  a.whole = _mm256_castsi128_si256(four.whole);
+  a.fraction = _mm256_castsi128_si256(four.fraction);
+  a.step_whole = _mm256_castsi128_si256(four.step_whole);
+  a.step_fraction = _mm256_castsi128_si256(four.step_fraction);
+  a.size = _mm256_set1_epi32(size);
+  a.last = _mm256_set1_epi32(size - 1);
+  WideAxis on = a;
+  wide_advance(on);
+  a.whole = _mm256_inserti128_si256(a.whole, _mm256_castsi256_si128(on.whole), 1);
+  a.fraction = _mm256_inserti128_si256(a.fraction, _mm256_castsi256_si128(on.fraction), 1);
+  // Eight steps are four twice, modulo the size.
+  const std::uint64_t whole = static_cast<std::uint64_t>(size) << 32;
+  const std::uint64_t four_steps = static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_cvtsi128_si32(four.step_whole))) << 32 |
+                                   static_cast<std::uint32_t>(_mm_cvtsi128_si32(four.step_fraction));
+  const std::uint64_t eight = four_steps + four_steps >= whole ? four_steps + four_steps - whole : four_steps + four_steps;
+  a.step_whole = _mm256_set1_epi32(static_cast<int>(eight >> 32));
+  a.step_fraction = _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(eight)));
+  return a;
+}
+
+WIDE __m256i wide_next_texel(const WideAxis& a) {
+  const __m256i n = _mm256_add_epi32(a.whole, _mm256_set1_epi32(1));
+  return _mm256_andnot_si256(_mm256_cmpeq_epi32(n, a.size), n);
+}
+
+WIDE void wide_advance(WideAxis& a) {
+  const __m256i bias = _mm256_set1_epi32(static_cast<int>(0x80000000u));
+  const __m256i f = _mm256_add_epi32(a.fraction, a.step_fraction);
+  const __m256i carry = _mm256_cmpgt_epi32(_mm256_xor_si256(a.step_fraction, bias), _mm256_xor_si256(f, bias));
+  const __m256i w = _mm256_sub_epi32(_mm256_add_epi32(a.whole, a.step_whole), carry);
+  a.whole = _mm256_sub_epi32(w, _mm256_and_si256(_mm256_cmpgt_epi32(w, a.last), a.size));
+  a.fraction = f;
+}
+
+// Without a decal key, for textures that fit the lanes. A pixel whose right-hand texel wraps to
+// the row's start takes its two texels one by one; the others read both at once.
+[[gnu::target("avx2")]] void filter_wide(const SpanContext& c, Stepper su, Stepper sv, int n, FilteredRun& out) {
+  WideAxis x = wide_axis(su, c.tex_width), y = wide_axis(sv, c.tex_height);
+  const __m256i pitch = _mm256_set1_epi32(c.tex_pitch);
+  __m256i upper[2] = {}, lower[2] = {}, weights[2] = {};
+  const int groups = n > 8 ? 2 : 1;
+  for (int k = 0; k < groups; ++k, wide_advance(x), wide_advance(y)) {
+    const __m256i at0 = _mm256_add_epi32(_mm256_mullo_epi32(y.whole, pitch), x.whole);
+    const __m256i at1 = _mm256_add_epi32(_mm256_mullo_epi32(wide_next_texel(y), pitch), x.whole);
+    weights[k] = _mm256_or_si256(_mm256_srli_epi32(x.fraction, 27), _mm256_slli_epi32(_mm256_srli_epi32(y.fraction, 27), 16));
+    const int wraps = _mm256_movemask_epi8(_mm256_cmpeq_epi32(x.whole, x.last));
+    alignas(32) std::uint32_t a0[8], a1[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a0), at0);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a1), at1);
+    const std::uint16_t* texels = c.texels;
+    int p0[8], p1[8];
+    if (wraps == 0) {
+      for (int j = 0; j < 8; ++j) {
+        std::memcpy(&p0[j], texels + a0[j], 4);
+        std::memcpy(&p1[j], texels + a1[j], 4);
+      }
+    } else {
+      const std::uint32_t back = static_cast<std::uint32_t>(c.tex_width) - 1;
+      for (int j = 0; j < 8; ++j) {
+        const bool wrapped = wraps & (1 << 4 * j);
+        p0[j] = static_cast<int>(texels[a0[j]] | static_cast<std::uint32_t>(texels[wrapped ? a0[j] - back : a0[j] + 1]) << 16);
+        p1[j] = static_cast<int>(texels[a1[j]] | static_cast<std::uint32_t>(texels[wrapped ? a1[j] - back : a1[j] + 1]) << 16);
+      }
+    }
+    upper[k] = _mm256_setr_epi32(p0[0], p0[1], p0[2], p0[3], p0[4], p0[5], p0[6], p0[7]);
+    lower[k] = _mm256_setr_epi32(p1[0], p1[1], p1[2], p1[3], p1[4], p1[5], p1[6], p1[7]);
+  }
+  for (int j = 0; j < FILTER_RUN; ++j) out.drawn[j] = true;
+  const Channels& ch = *c.channels;
+  const __m256i half = _mm256_set1_epi16(16);
+  const __m256i t00 = wide_low_halves(upper[0], upper[1]), t10 = wide_high_halves(upper[0], upper[1]);
+  const __m256i t01 = wide_low_halves(lower[0], lower[1]), t11 = wide_high_halves(lower[0], lower[1]);
+  const __m256i fx = wide_low_halves(weights[0], weights[1]), fy = wide_high_halves(weights[0], weights[1]);
+  __m256i result = _mm256_setzero_si256();
+  for (int i = 0; i < 3; ++i) {
+    const __m128i shift = _mm_cvtsi32_si128(ch.shift[i]);
+    const __m256i top = _mm256_set1_epi16(static_cast<short>(ch.top[i]));
+    const __m256i c00 = _mm256_and_si256(_mm256_srl_epi16(t00, shift), top);
+    const __m256i c10 = _mm256_and_si256(_mm256_srl_epi16(t10, shift), top);
+    const __m256i c01 = _mm256_and_si256(_mm256_srl_epi16(t01, shift), top);
+    const __m256i c11 = _mm256_and_si256(_mm256_srl_epi16(t11, shift), top);
+    const __m256i across = wide_weigh(wide_weigh(c00, c10, fx, half), wide_weigh(c01, c11, fx, half), fy, half);
+    result = _mm256_or_si256(result, _mm256_sll_epi16(across, shift));
+  }
+  // Back in the pixels' order: the packing interleaved the two lane sets by fours.
+  result = _mm256_permute4x64_epi64(result, _MM_SHUFFLE(3, 1, 2, 0));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out.texel), result);
+}
+#undef WIDE
+
+bool g_wide_filter = __builtin_cpu_supports("avx2");
+#endif
 }  // namespace
 
 template <bool KEY>
@@ -204,6 +331,12 @@ void filter_run(const SpanContext& c, std::uint32_t u, std::uint32_t v, std::uin
   // Setting up the lanes costs more than a few pixels one by one.
   constexpr int LANES_FROM = 6;
   if (n >= LANES_FROM) {
+#if HAS_WIDE_FILTER
+    if (!KEY && g_wide_filter && fits_lanes(c)) {
+      filter_wide(c, su, sv, n, out);
+      return;
+    }
+#endif
     filter_lanes<KEY>(c, su, sv, n, out);
     return;
   }
@@ -213,6 +346,16 @@ void filter_run(const SpanContext& c, std::uint32_t u, std::uint32_t v, std::uin
     out.drawn[i] = t.drawn;
     out.texel[i] = static_cast<std::uint16_t>(weigh_quad(*c.channels, t));
   }
+}
+
+bool use_wide_filter(bool on) {
+#if HAS_WIDE_FILTER
+  g_wide_filter = on && __builtin_cpu_supports("avx2");
+  return g_wide_filter;
+#else
+  (void)on;
+  return false;
+#endif
 }
 
 template void filter_run<false>(const SpanContext&, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, int,

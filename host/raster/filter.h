@@ -78,4 +78,8 @@ template <bool KEY>
 void filter_run(const SpanContext& c, std::uint32_t u, std::uint32_t v, std::uint32_t du, std::uint32_t dv, int n,
                 FilteredRun& out);
 
+// Runs use 256-bit vectors where the processor has them (the default), else 128-bit ones;
+// both give the same texels. Returns whether the wide ones are now used.
+bool use_wide_filter(bool on);
+
 }  // namespace host::raster_impl

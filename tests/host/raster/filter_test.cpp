@@ -59,13 +59,19 @@ TEST(Filter, RunsOfSamplesMatchThePixelByPixelSample) {
   const Texture textures[] = {{1, 1, 1},    {2, 2, 2},     {3, 5, 3},         {7, 2, 9},   {64, 64, 64},
                               {33, 17, 40}, {256, 4, 256}, {70000, 2, 70000}, {3, 70000, 4}};
   std::mt19937 rng(11);
-  for (const host::PixelLayout& layout : {host::LAYOUT_565, host::LAYOUT_555}) {
-    for (const Texture& t : textures) {
-      SCOPED_TRACE(testing::Message() << t.width << "x" << t.height << " pitch " << t.pitch << " red " << layout.red_mask);
-      expect_runs_match_pixels<false>(layout, t, rng);
-      expect_runs_match_pixels<true>(layout, t, rng);
+  // The 128-bit runs, then the 256-bit ones where the processor has them.
+  for (const bool wide : {false, true}) {
+    if (host::raster_impl::use_wide_filter(wide) != wide) continue;
+    for (const host::PixelLayout& layout : {host::LAYOUT_565, host::LAYOUT_555}) {
+      for (const Texture& t : textures) {
+        SCOPED_TRACE(testing::Message() << t.width << "x" << t.height << " pitch " << t.pitch << " red " << layout.red_mask
+                                        << (wide ? " wide" : ""));
+        expect_runs_match_pixels<false>(layout, t, rng);
+        expect_runs_match_pixels<true>(layout, t, rng);
+      }
     }
   }
+  host::raster_impl::use_wide_filter(true);
 }
 
 }  // namespace
