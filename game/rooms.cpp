@@ -249,6 +249,10 @@ void check_room_exit() {
   }
   if (g_combo_record_state > 0 || g_combo_play_state > 0 || g_pickup_phases[0] != 0 || g_pickup_phases[1] != 0)
     return;
+  // A hit earlier in this tick may have removed the last enemy and started an event (the
+  // hunter's retreat, room 12's envoy) that hands the game back in this same room: the room is
+  // not left under it, or the map and the room cell would part.
+  if (g_scene != SCENE_GAME) return;
 
   const std::int32_t next = crossed_cell(hero);
   if (next < 0) return;

@@ -188,6 +188,14 @@ TEST_F(RoomsTest, EnemiesHoldTheHeroInOneCoordinateATickAndBusyTimesHoldTheExit)
     EXPECT_EQ(g_room_cell, cell_of(2));
     *b = 0;
   }
+  // The last enemy removed by a hit that started an event in this tick: the hero beyond the
+  // edge stays in this room, which the event hands back.
+  g_scene = SCENE_EVENT;
+  check_room_exit();
+  EXPECT_EQ(g_room_cell, cell_of(2));
+  EXPECT_EQ(g_game_state, GAME_PLAY);
+  EXPECT_EQ(g_room_states[2].times_cleared, 0);
+  g_scene = SCENE_GAME;
   check_room_exit();
   EXPECT_EQ(g_room_grid[g_room_cell], 4);
 }
