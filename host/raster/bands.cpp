@@ -193,7 +193,9 @@ int default_threads() {
     const int n = std::atoi(env);
     if (n >= 1) return std::min(n, 64);
   }
-  return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 64u));
+  // Past eight, a frame's bands are too thin to pay for the hand-over, and the threads crowd
+  // out the rest of the machine.
+  return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
 }
 
 int g_render_threads = 0;  // 0: not decided yet
