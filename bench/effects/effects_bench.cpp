@@ -169,6 +169,7 @@ BENCHMARK(frame)
     ->ArgNames({"heavy", "w", "h", "linear"})
     ->ArgsProduct({{0, 1}, {800}, {600}, {0, 1}})
     ->ArgsProduct({{0, 1}, {640}, {480}, {0, 1}})
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

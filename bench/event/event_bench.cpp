@@ -56,6 +56,6 @@ void BM_OpeningStepAndFrame(benchmark::State& state) {
   for (auto _ : state) event.step_and_draw();
   state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_OpeningStepAndFrame)->Args({640, 480})->Args({800, 600})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpeningStepAndFrame)->Args({640, 480})->Args({800, 600})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -265,7 +265,7 @@ void run(benchmark::State& state, Part part, std::int32_t texture_type) {
 }
 
 void sizes(benchmark::internal::Benchmark* b) {
-  b->Args({320, 240})->Args({640, 480})->Args({800, 600})->Unit(benchmark::kMillisecond);
+  b->Args({320, 240})->Args({640, 480})->Args({800, 600})->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 BENCHMARK_CAPTURE(run, frame_nearest, WHOLE_FRAME, 0)->Apply(sizes);

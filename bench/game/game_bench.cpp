@@ -177,7 +177,8 @@ BENCHMARK(BM_RenderGameFrame)
     ->Args({800, 600, 0})
     ->Args({640, 480, 1})
     ->Args({800, 600, 1})
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_EnterRoom(benchmark::State& state) {
   GameInRoom game(640, 480, 0);
@@ -208,7 +209,7 @@ void BM_RingFrame(benchmark::State& state) {
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_RingFrame)->ArgNames({"w", "h"})->Args({640, 480})->Args({800, 600})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RingFrame)->ArgNames({"w", "h"})->Args({640, 480})->Args({800, 600})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_NamePageFrame(benchmark::State& state) {
   GameInRoom game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 0);
@@ -225,7 +226,7 @@ void BM_NamePageFrame(benchmark::State& state) {
   g_practice_mode = 0;
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_NamePageFrame)->ArgNames({"w", "h"})->Args({640, 480})->Args({800, 600})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NamePageFrame)->ArgNames({"w", "h"})->Args({640, 480})->Args({800, 600})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_TurningRingTick(benchmark::State& state) {
   GameInRoom game(640, 480, 0);
