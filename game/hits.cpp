@@ -143,22 +143,57 @@ void lift_off(Actor& target, float rise_speed) {
   target.rise_speed = rise_speed;
 }
 
+void start_reaction(Actor& target, std::int32_t action, float time, float view) {
+  target.action = action;
+  target.anim_time = time;
+  g_view_field = view;
+}
+
+// A target down on its front or in the air: a blow-away hit throws it, a launch from the ground
+// lifts it (`launch` false: the caller handles the launch). True when the hit was taken here.
+bool throw_or_launch(Actor& target, std::int32_t type, bool launch) {
+  if (type == HIT_BLOW_AWAY) {
+    start_reaction(target, ACTION_BLOWN_AWAY, 32, 0.5);
+    return true;
+  }
+  if (launch && type == HIT_LAUNCH) {
+    start_reaction(target, ACTION_LAUNCHED, 32, 0.6);
+    lift_off(target, 2);
+    return true;
+  }
+  return false;
+}
+
+// The fresh reaction of the hit type. A stun on a target already stunned knocks it down
+// instead: false then, and nothing more is done to it.
+bool react_fresh(Actor& target, const FreshReaction& fresh, std::int32_t type) {
+  g_view_field = fresh.view;
+  if (type == HIT_STUN && target.action == ACTION_STUNNED) {
+    target.action = ACTION_KNOCKED_DOWN;
+    target.anim_time = 32;
+    target.stun_ticks = 0;
+    return false;
+  }
+  target.action = fresh.action;
+  target.anim_time = fresh.time;
+  return true;
+}
+
+// A hit that leaves no hit points knocks the target down for good.
+void fall_if_spent(Actor& target) {
+  if (target.hp > 0) return;
+  target.hp = 0;
+  start_reaction(target, ACTION_KNOCKED_DOWN, 32, 0.5);
+}
+
 void react_as_enemy(Actor& target, const Actor& hero, std::int32_t type, FrameKind kind) {
   switch (target.action) {
     case ACTION_KNOCKED_DOWN:
       if (target.anim_time > 34) target.anim_time -= 1.1;
       return;
     case ACTION_KNOCKED_DOWN_FORWARD:
-      if (type == HIT_BLOW_AWAY) {
-        target.action = ACTION_BLOWN_AWAY;
-        target.anim_time = 32;
-        g_view_field = 0.5;
-      } else if (type == HIT_LAUNCH) {
-        target.action = ACTION_LAUNCHED;
-        target.anim_time = 32;
-        lift_off(target, 2);
-        g_view_field = 0.6;
-      } else if (target.anim_time > 49) {
+      if (throw_or_launch(target, type, true)) return;
+      if (target.anim_time > 49) {
         g_view_field = 0.7;
         if (hero.action == ACTION_MAD_GALE) {
           target.anim_time -= 0.5;
@@ -170,11 +205,8 @@ void react_as_enemy(Actor& target, const Actor& hero, std::int32_t type, FrameKi
       }
       return;
     case ACTION_LAUNCHED:
-      if (type == HIT_BLOW_AWAY) {
-        target.action = ACTION_BLOWN_AWAY;
-        target.anim_time = 32;
-        g_view_field = 0.5;
-      } else if (type == HIT_LAUNCH) {
+      if (throw_or_launch(target, type, false)) return;
+      if (type == HIT_LAUNCH) {
         target.anim_time = 36.5;
         lift_off(target, (50 - g_hit_count) * 0.01);
         g_view_field = 0.6;
@@ -188,16 +220,7 @@ void react_as_enemy(Actor& target, const Actor& hero, std::int32_t type, FrameKi
     default:
       break;
   }
-  const FreshReaction& fresh = ENEMY_REACTIONS[type];
-  g_view_field = fresh.view;
-  if (type == HIT_STUN && target.action == ACTION_STUNNED) {
-    target.action = ACTION_KNOCKED_DOWN;
-    target.anim_time = 32;
-    target.stun_ticks = 0;
-    return;
-  }
-  target.action = fresh.action;
-  target.anim_time = fresh.time;
+  if (!react_fresh(target, ENEMY_REACTIONS[type], type)) return;
   if (type == HIT_LAUNCH) target.rise_speed = hero.action == ACTION_ICE_TROUBLE ? 2.5 : 2;
   if (type == HIT_STUN) {
     target.stun_ticks = ENEMY_STUN_LENGTH;
@@ -212,26 +235,15 @@ void react_as_hero(Actor& hero, std::int32_t type) {
       if (hero.anim_time > 34) hero.anim_time -= 1.2;
       return;
     case ACTION_KNOCKED_DOWN_FORWARD:
-      if (type == HIT_BLOW_AWAY) {
-        hero.action = ACTION_BLOWN_AWAY;
-        hero.anim_time = 32;
-        g_view_field = 0.5;
-      } else if (type == HIT_LAUNCH) {
-        hero.action = ACTION_LAUNCHED;
-        hero.anim_time = 32;
-        lift_off(hero, 2);
-        g_view_field = 0.6;
-      } else if (hero.anim_time > 49) {
+      if (throw_or_launch(hero, type, true)) return;
+      if (hero.anim_time > 49) {
         g_view_field = 0.7;
         hero.anim_time -= 1.2;
       }
       return;
     case ACTION_LAUNCHED:
-      if (type == HIT_BLOW_AWAY) {
-        hero.action = ACTION_BLOWN_AWAY;
-        hero.anim_time = 32;
-        g_view_field = 0.5;
-      } else if (type == HIT_LAUNCH) {
+      if (throw_or_launch(hero, type, false)) return;
+      if (type == HIT_LAUNCH) {
         hero.anim_time = 36;
         lift_off(hero, 1.2);
         g_view_field = 0.6;
@@ -244,16 +256,7 @@ void react_as_hero(Actor& hero, std::int32_t type) {
     default:
       break;
   }
-  const FreshReaction& fresh = HERO_REACTIONS[type];
-  g_view_field = fresh.view;
-  if (type == HIT_STUN && hero.action == ACTION_STUNNED) {
-    hero.action = ACTION_KNOCKED_DOWN;
-    hero.anim_time = 32;
-    hero.stun_ticks = 0;
-    return;
-  }
-  hero.action = fresh.action;
-  hero.anim_time = fresh.time;
+  if (!react_fresh(hero, HERO_REACTIONS[type], type)) return;
   if (type == HIT_LAUNCH) hero.rise_speed = 4.5;
   if (type == HIT_STUN) hero.stun_ticks = ENEMY_STUN_TICKS;
 }
@@ -328,12 +331,7 @@ bool hit_enemies(host::Frame* frame, float reach, float power, std::int32_t hit_
       hero.hp = std::max(hero.hp - HERO_MAGIC_COST, 1);
 
     target.hp -= damage;
-    if (target.hp <= 0) {
-      target.hp = 0;
-      target.anim_time = 32;
-      target.action = ACTION_KNOCKED_DOWN;
-      g_view_field = 0.5;
-    }
+    fall_if_spent(target);
     if (g_practice_mode == 1) target.hp = target.max_hp;
 
     if (run_story_triggers(i)) continue;
@@ -378,12 +376,7 @@ bool hit_player(host::Frame* frame, float reach, float power, std::int32_t hit_t
   start_effect(EFFECT_HIT_SPARK);
 
   hero.hp -= damage;
-  if (hero.hp <= 0) {
-    hero.hp = 0;
-    g_view_field = 0.5;
-    hero.action = ACTION_KNOCKED_DOWN;
-    hero.anim_time = 32;
-  }
+  fall_if_spent(hero);
   react_as_hero(hero, hit_type);
   return true;
 }
