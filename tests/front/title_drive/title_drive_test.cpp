@@ -14,18 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/tools/drive/drive_runs.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string run(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  std::array<char, 4096> buffer{};
-  while (pipe && std::fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
-  if (pipe) pclose(pipe);
-  return out;
-}
+using drive_runs::run;
 
 // The 5-6-5 pixel of an 8-bit colour whose channels are exact in 5-6-5.
 std::uint16_t rgb565(std::uint32_t c) {
@@ -79,11 +73,7 @@ class TitleDrive : public testing::Test {
     dir_ = fs::temp_directory_path() / ("kq_title_drive_" + std::to_string(getpid()) + "_" +
                                         testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
-    fs::create_directories(dir_ / "game" / "dat");
-    for (const char* sub : {"pic", "wave", "midi", "obj"})
-      fs::create_directory_symlink(fs::path(KQ_DATA_SET) / sub, dir_ / "game" / sub);
-    fs::copy(fs::path(KQ_DATA_SET) / "combo", dir_ / "game" / "combo", fs::copy_options::recursive);
-    std::ofstream(dir_ / "game" / "dat" / "opt.dat") << "[option]\nscreen=0\nsound=1\n";
+    drive_runs::make_game_folder(dir_ / "game", "screen=0\nsound=1\n");
   }
   void TearDown() override { fs::remove_all(dir_); }
   // Runs the game with the key script until `until_ms`, dumping frames; drive's output. When the

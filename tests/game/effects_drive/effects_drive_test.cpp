@@ -19,9 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/tools/drive/drive_runs.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using drive_runs::run;
 
 constexpr const char* KEYS =
     "7700 DOWN\n7800 -\n8000 X\n8100 -\n"
@@ -111,15 +114,6 @@ std::vector<int> played(const std::string& out, const std::string& file) {
     ++at;
   }
   return times;
-}
-
-std::string run(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  std::array<char, 4096> buffer{};
-  while (pipe && std::fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
-  if (pipe) pclose(pipe);
-  return out;
 }
 
 constexpr int ITEM_WORDS = 24;

@@ -16,18 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/tools/drive/drive_runs.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string run(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  std::array<char, 4096> buffer{};
-  while (pipe && std::fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
-  if (pipe) pclose(pipe);
-  return out;
-}
+using drive_runs::run;
 
 std::vector<char> bytes_of(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -52,11 +46,7 @@ class PracticeDrive : public testing::Test {
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("kq_practice_drive_" + std::to_string(getpid()));
     fs::remove_all(dir_);
-    fs::create_directories(dir_ / "game" / "dat");
-    for (const char* sub : {"pic", "wave", "midi", "obj"})
-      fs::create_directory_symlink(fs::path(KQ_DATA_SET) / sub, dir_ / "game" / sub);
-    fs::copy(fs::path(KQ_DATA_SET) / "combo", dir_ / "game" / "combo", fs::copy_options::recursive);
-    std::ofstream(dir_ / "game" / "dat" / "opt.dat") << "[option]\nscreen=0\nsound=1\nshadowtype=1\nlightmap=1\n";
+    drive_runs::make_game_folder(dir_ / "game", "screen=0\nsound=1\nshadowtype=1\nlightmap=1\n");
     // Practice from the title at 8 s; in room 50 from about 13 s the hero walks up to the
     // zombie and swings four times.
     std::ofstream(dir_ / "keys") << "8000 DOWN\n8100 -\n8200 X\n8300 -\n"

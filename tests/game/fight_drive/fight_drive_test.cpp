@@ -16,18 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/tools/drive/drive_runs.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string run(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  std::array<char, 4096> buffer{};
-  while (pipe && std::fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
-  if (pipe) pclose(pipe);
-  return out;
-}
+using drive_runs::run;
 
 // The times of one sound file's plays ("SOUND\tms\tfile").
 std::vector<long> played(const std::string& out, const std::string& file) {
@@ -55,11 +49,7 @@ class FightDrive : public testing::Test {
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("kq_fight_drive_" + std::to_string(getpid()));
     fs::remove_all(dir_);
-    fs::create_directories(dir_ / "game" / "dat");
-    for (const char* sub : {"pic", "wave", "midi", "obj"})
-      fs::create_directory_symlink(fs::path(KQ_DATA_SET) / sub, dir_ / "game" / sub);
-    fs::copy(fs::path(KQ_DATA_SET) / "combo", dir_ / "game" / "combo", fs::copy_options::recursive);
-    std::ofstream(dir_ / "game" / "dat" / "opt.dat") << "[option]\nscreen=0\nsound=1\nshadowtype=1\nlightmap=1\n";
+    drive_runs::make_game_folder(dir_ / "game", "screen=0\nsound=1\nshadowtype=1\nlightmap=1\n");
     std::int32_t items[ITEM_WORDS] = {};
     items[PENDING_ITEM] = MEMORY_STONE_CODE;
     std::ofstream(dir_ / "game" / "dat" / "itm.dat", std::ios::binary).write(reinterpret_cast<const char*>(items), sizeof items);

@@ -14,38 +14,20 @@
 #include <string>
 #include <vector>
 
+#include "tests/tools/drive/drive_runs.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string run(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  std::array<char, 4096> buffer{};
-  while (pipe && std::fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
-  if (pipe) pclose(pipe);
-  return out;
-}
-
-// The last fields of drive's lines of one kind ("ROOM\tms\tid", "SCENE\tms\tname").
-std::vector<std::string> traced(const std::string& out, const std::string& kind) {
-  std::vector<std::string> names;
-  std::istringstream lines(out);
-  for (std::string line; std::getline(lines, line);)
-    if (line.rfind(kind + "\t", 0) == 0) names.push_back(line.substr(line.rfind('\t') + 1));
-  return names;
-}
+using drive_runs::run;
+using drive_runs::traced;
 
 class WalkDrive : public testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("kq_walk_drive_" + std::to_string(getpid()));
     fs::remove_all(dir_);
-    fs::create_directories(dir_ / "game" / "dat");
-    for (const char* sub : {"pic", "wave", "midi", "obj"})
-      fs::create_directory_symlink(fs::path(KQ_DATA_SET) / sub, dir_ / "game" / sub);
-    fs::copy(fs::path(KQ_DATA_SET) / "combo", dir_ / "game" / "combo", fs::copy_options::recursive);
-    std::ofstream(dir_ / "game" / "dat" / "opt.dat") << "[option]\nscreen=0\nsound=1\nshadowtype=1\nlightmap=1\n";
+    drive_runs::make_game_folder(dir_ / "game", "screen=0\nsound=1\nshadowtype=1\nlightmap=1\n");
   }
   void TearDown() override { fs::remove_all(dir_); }
   std::string drive(const std::string& keys, int until_ms) {

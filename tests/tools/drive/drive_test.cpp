@@ -12,18 +12,13 @@
 #include <utility>
 #include <vector>
 
+#include "tests/tools/drive/drive_runs.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string run(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  std::array<char, 4096> buffer{};
-  while (pipe && std::fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
-  if (pipe) pclose(pipe);
-  return out;
-}
+using drive_runs::run;
 
 // A stand-in data set of the game's own, written afresh for each test, since a run writes
 // into its folder.
