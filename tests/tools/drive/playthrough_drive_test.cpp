@@ -2,11 +2,13 @@
 // (its files linked, 320 x 240, easy) with a fixed seed and a recorded key script. The hero
 // chooses the story on the title, skips the opening, fights his way west and north from room 2
 // through rooms 3, 5, 7, 9 and 10 into room 46, taking the herbs of rooms 2 and 10 on the way
-// and eating them from the item ring. In room 46 the hunter's first meeting plays, and the
-// hunter wins the fight that follows: the game over screen leads back to the title, where a
-// second story starts afresh with the opening in room 2, and ESC ends the game. Every fight
-// is part of the script: a change to the game's rules of walking, fighting or the enemies'
-// moves changes the route, so this test shows it.
+// and eating them from the item ring. In room 46 the hunter's first meeting plays, and the hero
+// wears the hunter down in the fight that follows until the hunter's retreat plays. The hero
+// walks on north through room 45, fighting its guards, into room 44, where its meeting plays
+// and the minotaur wins the fight: the game over screen leads back to the title, where a second
+// story starts afresh with the opening in room 2, and ESC ends the game. Every fight is part of
+// the script: a change to the game's rules of walking, fighting or the enemies' moves changes
+// the route, so this test shows it.
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -58,15 +60,19 @@ class PlaythroughDrive : public testing::Test {
   fs::path dir_;
 };
 
-TEST_F(PlaythroughDrive, FromTheTitleThroughSixRoomsToTheHunterWhoWinsAndBackToANewStory) {
-  const std::string out = run(std::string(DRIVE_PATH) + " --trace --seed 1 --until-ms 300000 --keys " +
+TEST_F(PlaythroughDrive, FromTheTitlePastTheHunterToTheMinotaurWhoWinsAndBackToANewStory) {
+  const std::string out = run(std::string(DRIVE_PATH) + " --trace --seed 1 --until-ms 400000 --keys " +
                               PLAYTHROUGH_KEYS + " " + (dir_ / "game").string() + " 2>/dev/null");
   const std::vector<std::string> expected = {
       "SCENE TITLE", "SCENE EVENT", "EVENT 0", "SCENE GAME",  // the story start and its opening
       "ROOM 2",      "ROOM 3",      "ROOM 5",  "ROOM 7",     "ROOM 9", "ROOM 10",
       "SCENE EVENT", "ROOM 46",     "EVENT 1",               // the first entry meets the hunter
       "SCENE GAME",  "ROOM 46",                              // and the fight begins there
-      "SCENE GAME_OVER", "SCENE TITLE",                      // the hunter wins
+      "SCENE EVENT", "EVENT 2",                              // the hunter, worn down, retreats
+      "SCENE GAME",  "ROOM 45",
+      "SCENE EVENT", "ROOM 44",     "EVENT 3",               // room 44's meeting
+      "SCENE GAME",  "ROOM 44",                              // and the minotaur's fight
+      "SCENE GAME_OVER", "SCENE TITLE",                      // which the hero loses
       "SCENE EVENT", "EVENT 0",     "SCENE GAME", "ROOM 2",  // a new story from its start
   };
   EXPECT_EQ(story_of(out), expected) << out;
