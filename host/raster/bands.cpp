@@ -193,9 +193,9 @@ int default_threads() {
     const int n = std::atoi(env);
     if (n >= 1) return std::min(n, 64);
   }
-  // Past four, measured on a 15-core machine, a frame's bands grow too thin to pay for the
-  // hand-over, and a thread that loses its core holds up the whole call.
-  return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+  // Past eight, measured on a quiet 15-core machine, a frame's bands grow too thin to pay for
+  // the hand-over.
+  return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
 }
 
 int g_render_threads = 0;  // 0: not decided yet

@@ -166,7 +166,7 @@ class RasterDevice {
 
 // The threads that scan-convert a large draw call together, each its own bands of rows (the
 // picture is the same at any count): KQ_RENDER_THREADS, or else the machine's cores up to
-// four; 1 draws on the caller's thread alone. Set it only while nothing is being drawn.
+// eight; 1 draws on the caller's thread alone. Set it only while nothing is being drawn.
 void set_render_threads(int count);
 int render_threads();
 
