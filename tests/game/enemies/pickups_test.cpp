@@ -1,7 +1,5 @@
 // Pickups: collected by walking within reach of them, recorded in the item data and the room,
 // then rising, spinning and fading away; the gate key rising over the hero; and using an item.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
