@@ -213,43 +213,89 @@ BandPool* pool() {
 
 void set_band_min_pixels(double pixels) { g_band_min_pixels = pixels; }
 
-void TriangleBatch::add(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, SpanFn span, bool gouraud,
-                        const SpanContext& ctx) {
+namespace {
+
+bool same_target(const SpanTarget& a, const SpanTarget& b) {
+  return a.pixels == b.pixels && a.depth == b.depth && a.pitch == b.pitch && a.x0 == b.x0 && a.y0 == b.y0 &&
+         a.x1 == b.x1 && a.y1 == b.y1;
+}
+
+// The triangles queued and not yet handed out, all for one target, and the texture copies
+// that queued triangles read.
+struct Queue {
+  std::vector<TriangleJob> jobs;
+  SpanTarget target{};
+  double pixels = 0;  // the triangles' bounding boxes since the last finish, as a measure of the work
+  bool handed_out = false;  // some of them are with the render threads
+  std::vector<std::vector<std::uint16_t>> copies;
+  std::size_t copies_used = 0;
+
+  void finish() {
+    if (jobs.empty() && !handed_out) return;
+    BandPool* bands = handed_out || pixels >= g_band_min_pixels ? pool() : nullptr;
+    if (bands) {
+      if (!jobs.empty()) bands->hand_out(jobs, target);
+      bands->finish();
+    } else {
+      fill_band(jobs, target, {});
+      jobs.clear();
+    }
+    pixels = 0;
+    handed_out = false;
+    copies_used = 0;
+  }
+};
+
+// A texture copy holds at most 64 × 64 texels; this many waiting are reason enough to draw.
+constexpr std::size_t MAX_WAITING_COPIES = 256;
+
+Queue g_queue;
+
+}  // namespace
+
+void queue_triangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, SpanFn span, bool gouraud,
+                    const SpanContext& ctx, const SpanTarget& target) {
+  Queue& q = g_queue;
+  if (!same_target(q.target, target)) {
+    q.finish();
+    q.target = target;
+  }
   const float top = std::min({a.y, b.y, c.y}), bottom = std::max({a.y, b.y, c.y});
   // The rows fill_triangle may draw, widened by one at each end; clipped triangles lie within
   // the target, so the values stay small.
   const int first_row = std::max(static_cast<int>(std::floor(top)) - 1, 0);
   const int last_row = std::max(static_cast<int>(std::ceil(bottom)) + 1, first_row);
-  jobs_.push_back({a, b, c, span, gouraud, ctx, first_row >> BAND_CHUNK_SHIFT, last_row >> BAND_CHUNK_SHIFT});
+  q.jobs.push_back({a, b, c, span, gouraud, ctx, first_row >> BAND_CHUNK_SHIFT, last_row >> BAND_CHUNK_SHIFT});
   const float w = std::max({a.x, b.x, c.x}) - std::min({a.x, b.x, c.x});
-  pixels_ += static_cast<double>(w) * (bottom - top);
-  if (jobs_.size() >= BAND_HANDFUL && pixels_ >= g_band_min_pixels) {
-    if (BandPool* bands = pool()) {
-      bands->hand_out(jobs_, target_);
-      handed_out_ = true;
+  q.pixels += static_cast<double>(w) * (bottom - top);
+  if (q.jobs.size() >= BAND_HANDFUL) {
+    if (BandPool* bands = q.pixels >= g_band_min_pixels ? pool() : nullptr) {
+      bands->hand_out(q.jobs, q.target);
+      q.handed_out = true;
+    } else if (!q.handed_out) {
+      fill_band(q.jobs, q.target, {});
+      q.jobs.clear();
     }
   }
 }
 
-void TriangleBatch::flush() {
-  if (jobs_.empty() && !handed_out_) return;
-  BandPool* bands = handed_out_ || pixels_ >= g_band_min_pixels ? pool() : nullptr;
-  if (bands) {
-    if (!jobs_.empty()) bands->hand_out(jobs_, target_);
-    bands->finish();
-  } else {
-    fill_band(jobs_, target_, {});
-    jobs_.clear();
-  }
-  pixels_ = 0;
-  handed_out_ = false;
+std::uint16_t* texture_copy(std::size_t texels) {
+  Queue& q = g_queue;
+  if (q.copies_used == MAX_WAITING_COPIES) q.finish();
+  if (q.copies_used == q.copies.size()) q.copies.emplace_back();
+  std::vector<std::uint16_t>& copy = q.copies[q.copies_used++];
+  copy.resize(texels);
+  return copy.data();
 }
 
 }  // namespace host::raster_impl
 
 namespace host {
 
+void finish_drawing() { raster_impl::g_queue.finish(); }
+
 void set_render_threads(int count) {
+  finish_drawing();
   raster_impl::g_pool.reset();
   raster_impl::g_render_threads = std::clamp(count, 1, 64);
 }

@@ -1,9 +1,9 @@
-// The triangles of one draw call, set up on the caller's thread and then scan-converted, in
+// The triangles of the draw calls, set up on the caller's thread and then scan-converted, in
 // the order they were drawn, either by the caller alone or by every render thread at once,
-// each band of rows drawn by one thread at a time. A large call hands its triangles out a few
-// hundred at a time, so the threads fill the first while the caller sets up the next. Each
-// row's pixels are computed from the triangle's planes alone, so the picture is the same at
-// any thread count.
+// each band of rows drawn by one thread at a time. The triangles go out a few hundred at a
+// time, so the threads fill the first while the caller sets up the next, across draw calls:
+// the caller waits only when the pixels are needed (host::finish_drawing). Each row's pixels
+// are computed from the triangle's planes alone, so the picture is the same at any thread count.
 #pragma once
 
 #include <cstddef>
@@ -25,27 +25,22 @@ struct TriangleJob {
 // Rows are shared out in chunks of this many: chunk k belongs to band k mod the band count.
 constexpr int BAND_CHUNK_SHIFT = 3;
 
-// A large draw call's triangles go to the render threads this many at a time, and at most
-// BAND_SLOTS such handfuls are out at once (the caller waits for the oldest to be drawn).
+// Triangles go to the render threads this many at a time, and at most BAND_SLOTS such
+// handfuls are out at once (the caller waits for the oldest to be drawn).
 constexpr std::size_t BAND_HANDFUL = 256;
 constexpr int BAND_SLOTS = 8;
 
-// Draws into one target; every triangle added is drawn by the time flush returns.
-class TriangleBatch {
- public:
-  explicit TriangleBatch(const SpanTarget& target) : target_(target) {}
-  void add(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, SpanFn span, bool gouraud,
-           const SpanContext& ctx);
-  void flush();
+// Queues a triangle for drawing into `target`. Triangles are drawn in the order queued, a
+// handful at a time by the render threads while the caller goes on setting up the next, and all
+// of them by the time host::finish_drawing returns.
+void queue_triangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, SpanFn span, bool gouraud,
+                    const SpanContext& ctx, const SpanTarget& target);
 
- private:
-  const SpanTarget& target_;
-  std::vector<TriangleJob> jobs_;  // not yet handed out
-  double pixels_ = 0;  // the triangles' bounding boxes since the last flush, as a measure of the work
-  bool handed_out_ = false;  // some of them are with the render threads
-};
+// Room for `texels` texels of a texture copy that queued triangles may read until drawn. Copies
+// are reused once drawn; when many are waiting, the queue is drawn first.
+std::uint16_t* texture_copy(std::size_t texels);
 
-// Bands are used once a batch covers at least this many pixels (the bounding boxes' sum); a
+// Bands are used once the queue covers at least this many pixels (the bounding boxes' sum); a
 // smaller one costs less drawn by the caller than handed out. Tests lower it to reach the
 // bands with small scenes.
 constexpr double BAND_MIN_PIXELS = 4096;

@@ -96,9 +96,10 @@ RasterDevice::RasterDevice() : state_(std::make_unique<DeviceState>()) {
   state_->world = state_->view = state_->projection = raster_impl::identity();
 }
 
-RasterDevice::~RasterDevice() = default;
+RasterDevice::~RasterDevice() { finish_drawing(); }
 
 bool RasterDevice::set_render_target(const RenderTarget& target, bool with_zbuffer) {
+  finish_drawing();
   DeviceState& s = *state_;
   raster_impl::Channels channels;
   if (!target.pixels || target.width <= 0 || target.height <= 0 || target.pitch % 2 != 0 ||
@@ -185,6 +186,7 @@ void RasterDevice::set_current_material(MaterialHandle h) { state_->current_mate
 void RasterDevice::clear_target(std::uint16_t colour) {
   const DeviceState& s = *state_;
   if (!s.has_target) return;
+  finish_drawing();
   const ViewportRect& v = s.viewport;
   for (int y = v.y; y < v.y + v.height; ++y) {
     std::uint16_t* row = s.target.pixels + static_cast<std::ptrdiff_t>(y) * s.span_target.pitch;
@@ -195,6 +197,7 @@ void RasterDevice::clear_target(std::uint16_t colour) {
 void RasterDevice::clear_zbuffer() {
   DeviceState& s = *state_;
   if (s.zbuffer.empty()) return;
+  finish_drawing();
   const ViewportRect& v = s.viewport;
   for (int y = v.y; y < v.y + v.height; ++y) {
     std::uint16_t* row = s.zbuffer.data() + static_cast<std::ptrdiff_t>(y) * s.span_target.pitch;
@@ -212,6 +215,7 @@ bool RasterDevice::end_scene() {
   DeviceState& s = *state_;
   if (!s.in_scene) return false;
   s.draw_blended_faces();
+  finish_drawing();
   s.in_scene = false;
   return true;
 }

@@ -54,8 +54,7 @@ Pipeline::Pipeline(const Channels& channels, const DrawStates& states, const Spa
       perspective_(states.perspective),
       target_(target),
       viewport_(viewport),
-      clip_(clip),
-      batch_(target) {
+      clip_(clip) {
   const ZMode z = !target.depth || !states.z_test ? ZMode::Off : states.z_write ? ZMode::TestWrite : ZMode::Test;
   const BlendKind b = blend_kind(states);
   for (Shade shade : {Shade::White, Shade::Flat, Shade::Gouraud})
@@ -72,8 +71,6 @@ Pipeline::Pipeline(const Channels& channels, const DrawStates& states, const Spa
     ctx_.key = states.texture->transparent;
   }
 }
-
-Pipeline::~Pipeline() { batch_.flush(); }
 
 void Pipeline::draw(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c) {
   ClipVertex poly[MAX_CLIPPED];
@@ -112,7 +109,7 @@ void Pipeline::draw(const ClipVertex& a, const ClipVertex& b, const ClipVertex& 
     use_colour(gouraud, sv[0], shade);
     span = spans_[static_cast<int>(shade)];
   }
-  for (int i = 1; i + 1 < n; ++i) batch_.add(sv[0], sv[i], sv[i + 1], span, gouraud, ctx_);
+  for (int i = 1; i + 1 < n; ++i) queue_triangle(sv[0], sv[i], sv[i + 1], span, gouraud, ctx_, target_);
 }
 
 // One texel over the whole triangle: drawn as that texel tinted by the flat colour.
@@ -146,8 +143,7 @@ void Pipeline::use_colour(bool gouraud, const ScreenVertex& v, Shade& shade) {
   const std::uint32_t colour = ctx_.red | ctx_.green << 9 | ctx_.blue << 18;
   const int w = texture_->width, h = texture_->height;
   if (colour != tinted_colour_) {
-    batch_.flush();  // the triangles waiting may read the tint being replaced
-    tinted_.resize(static_cast<std::size_t>(w) * h);
+    tinted_ = texture_copy(static_cast<std::size_t>(w) * h);  // the triangles waiting may read the last one
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
         tinted_[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint16_t>(
@@ -155,7 +151,7 @@ void Pipeline::use_colour(bool gouraud, const ScreenVertex& v, Shade& shade) {
                  ctx_.green, ctx_.blue));
     tinted_colour_ = colour;
   }
-  ctx_.texels = tinted_.data();
+  ctx_.texels = tinted_;
   ctx_.tex_pitch = w;
   shade = Shade::White;
 }

@@ -1,10 +1,7 @@
 // One draw call's path from clip space to pixels: clipping, projection, the clip-status
 // extents, culling and the choice of span routine, made once per call or per texture. The
-// triangles are scan-converted as they are set up, a handful at a time, or together when the
-// pipeline goes; all are drawn before the call returns.
+// triangles set up are queued for scan conversion (host::finish_drawing waits for them).
 #pragma once
-
-#include <vector>
 
 #include "host/raster/bands.h"
 #include "host/raster/clip.h"
@@ -26,7 +23,6 @@ class Pipeline {
  public:
   Pipeline(const Channels& channels, const DrawStates& states, const SpanTarget& target, const ViewportRect& viewport,
            ClipStatus& clip);
-  ~Pipeline();
   Pipeline(const Pipeline&) = delete;
   Pipeline& operator=(const Pipeline&) = delete;
   void draw(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c);
@@ -41,14 +37,13 @@ class Pipeline {
   const TextureView* texture_;
   TexMode tex_mode_;
   // A small texture drawn in one flat colour is tinted once, so its spans skip the multiply.
-  std::vector<std::uint16_t> tinted_;
+  std::uint16_t* tinted_ = nullptr;
   std::uint32_t tinted_colour_ = ~0u;
   CullMode cull_;
   bool perspective_;
   const SpanTarget& target_;
   const ViewportRect& viewport_;
   ClipStatus& clip_;
-  TriangleBatch batch_;
 };
 
 // A valid texture view, or false (drawn untextured).

@@ -147,7 +147,7 @@ class RasterDevice {
   void clear_zbuffer();                     // the viewport's rectangle, to the far value
 
   bool begin_scene();  // false when a scene is already open
-  bool end_scene();    // draws the queued blended mesh faces; false when no scene is open
+  bool end_scene();    // draws the queued blended mesh faces, then finish_drawing; false when no scene is open
   // Draw outside a scene, or without vertices, fails; fewer than 3 vertices draw nothing.
   bool draw_primitive(Primitive p, const Vertex* vertices, int count);
   bool draw_primitive(Primitive p, const TLVertex* vertices, int count);
@@ -164,11 +164,18 @@ class RasterDevice {
 
 // ---- Render threads ------------------------------------------------------------------------
 
-// The threads that scan-convert a large draw call together, each its own bands of rows (the
+// The threads that scan-convert the draw calls together, each its own bands of rows (the
 // picture is the same at any count): KQ_RENDER_THREADS, or else the machine's cores up to
 // eight; 1 draws on the caller's thread alone. Set it only while nothing is being drawn.
 void set_render_threads(int count);
 int render_threads();
+
+// A draw call returns once its triangles are set up: their pixels and depths are written
+// meanwhile, and are all in place when this returns. The device does it at end_scene, at its
+// clears and when its target changes or it goes; every surface access outside the device (a
+// lock, blit, fill or release) does it too. Whoever reads or writes a render target, a
+// z-buffer or a texture by its pointer during a scene calls it first.
+void finish_drawing();
 
 // ---- Device enumeration ------------------------------------------------------------------
 

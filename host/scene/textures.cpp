@@ -37,6 +37,7 @@ Texture* create_texture(TextureImage image, std::string file_name) {
 }
 
 Texture::~Texture() {
+  finish_drawing();  // queued triangles may read its pixels
   if (handle_ != 0) bindings()[(handle_ & ~SCENE_TEXTURE_BIT) - 1].texture = nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "host/raster/raster.h"
 #include "host/surface/internal.h"
 
 namespace host {
@@ -30,6 +31,7 @@ std::vector<std::int32_t> nearest_map(std::int32_t src_first, std::int32_t src_c
 bool fill_rect(Surface* dst, const Rect* rect, std::uint16_t colour) {
   Rect r;
   if (dst->locked || !resolve_rect(dst, rect, r)) return false;
+  finish_drawing();
   const SurfacePixels px = surface_pixels(dst);
   // One row by hand, the others copied from it: the copy is far the faster loop.
   std::uint16_t* first = px.row(r.top) + r.left;
@@ -43,6 +45,7 @@ bool fill_rect(Surface* dst, const Rect* rect, std::uint16_t colour) {
 bool blit(Surface* dst, const Rect* dst_rect, Surface* src, const Rect* src_rect, unsigned flags) {
   Rect d, s;
   if (dst->locked || src->locked || !resolve_rect(dst, dst_rect, d) || !resolve_rect(src, src_rect, s)) return false;
+  finish_drawing();
   const std::int32_t sw = s.right - s.left, sh = s.bottom - s.top;
   const std::int32_t dw = d.right - d.left, dh = d.bottom - d.top;
 

@@ -1,4 +1,5 @@
 // Surface creation, references, locks and the colour key.
+#include "host/raster/raster.h"
 #include "host/surface/internal.h"
 
 namespace host {
@@ -26,6 +27,7 @@ void add_ref(Surface* s) {
 
 void release_surface(Surface* s) {
   if (!s || --s->references > 0) return;
+  finish_drawing();  // the 3D device may still be drawing into it, or from it
   forget_texture(s);
   for (Surface* a : s->attached) release_surface(a);
   delete s;
@@ -42,6 +44,7 @@ SurfacePixels surface_pixels(Surface* s) {
 
 bool lock_surface(Surface* s, SurfacePixels& out) {
   if (s->locked) return false;
+  finish_drawing();
   s->locked = true;
   out = surface_pixels(s);
   return true;

@@ -9,6 +9,7 @@
 
 #include "host/raster/bands.h"
 #include "host/raster/raster.h"
+#include "host/surface/surface.h"
 
 namespace {
 
@@ -36,18 +37,25 @@ struct Textures {
   }
 };
 
+// The surface the scene draws into, so that scenes can lock, fill and blit it between draws.
+host::Surface* g_target = nullptr;
+
 Picture draw(int threads, const Scene& scene) {
   host::set_render_threads(threads);
   static const Textures textures;
-  Picture p{std::vector<std::uint16_t>(W * H, 0x4208), {}};
+  g_target = host::create_surface(W, H, host::FORMAT_565, host::SurfaceKind::BACK_BUFFER);
+  EXPECT_TRUE(host::fill_rect(g_target, nullptr, 0x4208));
+  const host::SurfacePixels px = host::surface_pixels(g_target);
   host::RasterDevice dev;
-  EXPECT_TRUE(dev.set_render_target({p.pixels.data(), W * 2, W, H, host::LAYOUT_565}, true));
+  EXPECT_TRUE(dev.set_render_target({px.pixels, px.pitch, W, H, host::LAYOUT_565}, true));
   dev.set_texture_resolver([](host::TextureHandle h, host::TextureView& v) { return textures.resolve(h, v); });
   dev.clear_zbuffer();
   EXPECT_TRUE(dev.begin_scene());
   scene(dev);
   EXPECT_TRUE(dev.end_scene());
-  p.clip = dev.clip_status();
+  Picture p{{}, dev.clip_status()};
+  for (int y = 0; y < H; ++y) p.pixels.insert(p.pixels.end(), px.row(y), px.row(y) + W);
+  host::release_surface(g_target);
   return p;
 }
 
@@ -178,6 +186,62 @@ void retinted_runs(host::RasterDevice& d) {
   ASSERT_TRUE(d.draw_primitive(host::Primitive::TriangleList, v.data(), static_cast<int>(v.size())));
 }
 
+// Additive quads across the whole target, one call each.
+void wide_quads(host::RasterDevice& d, int count, std::uint32_t argb) {
+  for (int k = 0; k < count; ++k) {
+    const float o = static_cast<float>(7 * k);
+    const host::TLVertex q[4] = {{o, o, 0.5f, 1, argb, 0, 0, 0},
+                                 {W - o, o + 3, 0.5f, 1, argb, 0, 4, 0},
+                                 {o + 2, H - o, 0.5f, 1, argb, 0, 0, 4},
+                                 {W - o, H - o - 5, 0.5f, 1, argb, 0, 4, 4}};
+    ASSERT_TRUE(d.draw_primitive(host::Primitive::TriangleStrip, q, 4));
+  }
+}
+
+// Whether the scenes wait for their draws themselves before touching the target, as a reference
+// that does not rely on the waits of the surface calls and the device's clears.
+bool g_wait_before_touching = false;
+
+void before_touching() {
+  if (g_wait_before_touching) host::finish_drawing();
+}
+
+// Between draws the target is locked and changed, filled, blitted onto itself and cleared by the
+// device, and its viewport moves: each must find every triangle drawn before it in place.
+void touched_between_draws(host::RasterDevice& d) {
+  states(d, ONE, ONE, false, 1, 0);
+  wide_quads(d, 3, 0xFF203040);
+  before_touching();
+  host::SurfacePixels px;
+  ASSERT_TRUE(host::lock_surface(g_target, px));
+  for (int y = 40; y < 200; ++y)
+    for (int x = 30; x < 290; ++x) px.row(y)[x] = static_cast<std::uint16_t>(~px.row(y)[x]);
+  host::unlock_surface(g_target);
+  wide_quads(d, 3, 0xFF102008);
+  before_touching();
+  const host::Rect band{0, 100, W, 130}, corner{0, 0, 120, 90}, elsewhere{180, 130, 300, 220};
+  ASSERT_TRUE(host::fill_rect(g_target, &band, 0x1234));
+  wide_quads(d, 2, 0xFF081020);
+  before_touching();
+  ASSERT_TRUE(host::blit(g_target, &elsewhere, g_target, &corner, 0));
+  wide_quads(d, 2, 0xFF200808);
+  before_touching();
+  d.set_viewport({20, 50, 200, 120});
+  d.clear_target(0x0F0F);
+  wide_quads(d, 2, 0xFF303030);
+  d.set_viewport({0, 0, W, H});
+  wide_quads(d, 2, 0xFF081808);
+}
+
+// Many short calls of a small texture, each in its own flat colour: more tinted copies than
+// are kept waiting, so the queue is drawn and its copies used again in the middle.
+void retinted_calls(host::RasterDevice& d) {
+  states(d, SRC_ALPHA, INV_SRC_ALPHA, false, 1, 0);
+  const std::vector<host::TLVertex> v = strewn(600, 14, true, 2);
+  for (std::size_t k = 0; k < v.size(); k += 6)
+    ASSERT_TRUE(d.draw_primitive(host::Primitive::TriangleList, &v[k], 6));
+}
+
 class Bands : public testing::TestWithParam<std::pair<const char*, Scene>> {
  protected:
   void SetUp() override { host::raster_impl::set_band_min_pixels(0); }  // every draw goes through the bands
@@ -210,8 +274,17 @@ INSTANTIATE_TEST_SUITE_P(Scenes, Bands,
                                          std::pair<const char*, Scene>{"depths", equal_depths},
                                          std::pair<const char*, Scene>{"faces", sorted_faces},
                                          std::pair<const char*, Scene>{"long", long_calls},
-                                         std::pair<const char*, Scene>{"retinted", retinted_runs}),
+                                         std::pair<const char*, Scene>{"retinted", retinted_runs},
+                                         std::pair<const char*, Scene>{"retinted_calls", retinted_calls}),
                          [](const auto& info) { return std::string(info.param.first); });
+
+TEST(RenderThreads, SurfaceCallsAndClearsWaitForTheDrawsBeforeThem) {
+  g_wait_before_touching = true;
+  const Picture waited = draw(1, touched_between_draws);
+  g_wait_before_touching = false;
+  for (int threads : {1, 2, 3, 8}) EXPECT_EQ(draw(threads, touched_between_draws).pixels, waited.pixels) << threads << " threads";
+  host::set_render_threads(1);
+}
 
 TEST(RenderThreads, TheCountIsKeptWithinOneAndSixtyFour) {
   host::set_render_threads(0);

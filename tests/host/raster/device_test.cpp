@@ -22,6 +22,7 @@ TEST(RasterDevice, DrawsOnlyInsideAScene) {
   EXPECT_TRUE(dev.draw_primitive(host::Primitive::TriangleStrip, v, 2));
   EXPECT_EQ(px[0], 0);
   EXPECT_TRUE(dev.draw_primitive(host::Primitive::TriangleList, v, 3));
+  host::finish_drawing();
   EXPECT_EQ(px[0], 0xFFFF) << "drawn without a z-buffer";
   EXPECT_TRUE(dev.end_scene());
 }

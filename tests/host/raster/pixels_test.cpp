@@ -185,12 +185,14 @@ TEST_F(Pixels, AQuadOfOneTexelMatchesThatTexelSampledPerPixel) {
       blend(c.src, c.dst);
       std::vector<std::uint16_t> results[2];
       for (int k = 0; k < 2; ++k) {
+        host::finish_drawing();
         for (std::size_t i = 0; i < pixels_.size(); ++i)
           pixels_[i] = static_cast<std::uint16_t>(((i * 2654435761u) >> 13) &
                                                   (layout.red_mask | layout.green_mask | layout.blue_mask));
         textured(k == 0 ? corner : single);
         if (k == 0) screen_quad(3, 2, 250, 237, c.argb, 0.5f, 0, 0, 0, 0);
         else screen_quad(3, 2, 250, 237, c.argb);
+        host::finish_drawing();
         results[k] = pixels_;
       }
       EXPECT_TRUE(results[0] == results[1]) << c.name;

@@ -19,6 +19,7 @@ void RasterTest::use_layout(const host::PixelLayout& layout) {
 }
 
 bool RasterTest::untouched(std::uint16_t background) const {
+  host::finish_drawing();
   for (std::uint16_t p : pixels_)
     if (p != background) return false;
   return true;

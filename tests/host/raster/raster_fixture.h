@@ -20,8 +20,14 @@ class RasterTest : public ::testing::Test {
   void SetUp() override;
   void use_layout(const host::PixelLayout& layout);
 
-  std::uint16_t at(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * W + x]; }
-  void fill(std::uint16_t c) { pixels_.assign(pixels_.size(), c); }
+  std::uint16_t at(int x, int y) const {
+    host::finish_drawing();
+    return pixels_[static_cast<std::size_t>(y) * W + x];
+  }
+  void fill(std::uint16_t c) {
+    host::finish_drawing();
+    pixels_.assign(pixels_.size(), c);
+  }
   bool untouched(std::uint16_t background) const;
 
   // A texture of w × h texels given row by row; returns its handle.

@@ -31,7 +31,10 @@ class SceneRender : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  std::uint16_t at(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * W + x]; }
+  std::uint16_t at(int x, int y) const {
+    host::finish_drawing();
+    return pixels_[static_cast<std::size_t>(y) * W + x];
+  }
   void add_picture(const std::string& name, int w, int h, std::vector<std::uint16_t> pixels);
   host::MeshBuilder* load_quad(const Quad& q);  // the caller's reference
   // A new frame under `parent` at `position`, carrying `visual` (the frame takes its reference).
