@@ -40,7 +40,7 @@ void fill_band(const std::vector<TriangleJob>& jobs, const SpanTarget& target, c
   for (const TriangleJob& j : jobs) {
     if (!in_band(j, band)) continue;
     SpanContext ctx = j.ctx;
-    fill_triangle(j.a, j.b, j.c, j.span, j.gouraud, ctx, target, band);
+    fill_triangle(j.corners[0], j.corners[1], j.corners[2], j.span, j.gouraud, ctx, target, band);
   }
 }
 
@@ -65,13 +65,12 @@ class BandPool {
   BandPool(const BandPool&) = delete;
   BandPool& operator=(const BandPool&) = delete;
 
-  // Hands the triangles over, leaving `jobs` empty.
+  // Hands the triangles over; `jobs` holds a drawn handful's triangles instead.
   void hand_out(std::vector<TriangleJob>& jobs, const SpanTarget& target) {
     const std::uint64_t k = published_.load(std::memory_order_relaxed);  // the caller alone moves it
     wait_until_drawn(k + 1 > BAND_SLOTS ? k + 1 - BAND_SLOTS : 0);
     Slot& slot = slots_[k % BAND_SLOTS];
-    slot.jobs.swap(jobs);  // jobs gets the drawn handful's room back
-    jobs.clear();
+    slot.jobs.swap(jobs);  // jobs gets the drawn handful back, as room for the next
     slot.target = target;
     published_.store(k + 1);
     if (sleeping_.load() > 0) {
@@ -223,23 +222,31 @@ bool same_target(const SpanTarget& a, const SpanTarget& b) {
 // The triangles queued and not yet handed out, all for one target, and the texture copies
 // that queued triangles read.
 struct Queue {
-  std::vector<TriangleJob> jobs;
+  std::vector<TriangleJob> jobs;  // the first `queued` are queued, the others room for more
+  std::size_t queued = 0;
   SpanTarget target{};
   double pixels = 0;  // the triangles' bounding boxes since the last finish, as a measure of the work
   bool handed_out = false;  // some of them are with the render threads
   std::vector<std::vector<std::uint16_t>> copies;
   std::size_t copies_used = 0;
 
-  void finish() {
-    if (jobs.empty() && !handed_out) return;
-    BandPool* bands = handed_out || pixels >= g_band_min_pixels ? pool() : nullptr;
+  // Draws the queued triangles or hands them out; their room is kept for the next.
+  void send(BandPool* bands) {
+    jobs.resize(queued);
     if (bands) {
-      if (!jobs.empty()) bands->hand_out(jobs, target);
-      bands->finish();
+      bands->hand_out(jobs, target);
+      handed_out = true;
     } else {
       fill_band(jobs, target, {});
-      jobs.clear();
     }
+    queued = 0;
+  }
+
+  void finish() {
+    if (queued == 0 && !handed_out) return;
+    BandPool* bands = handed_out || pixels >= g_band_min_pixels ? pool() : nullptr;
+    if (queued > 0) send(bands);
+    if (bands) bands->finish();
     pixels = 0;
     handed_out = false;
     copies_used = 0;
@@ -253,29 +260,32 @@ Queue g_queue;
 
 }  // namespace
 
-void queue_triangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, SpanFn span, bool gouraud,
-                    const SpanContext& ctx, const SpanTarget& target) {
+TriangleJob& triangle_room(const SpanTarget& target) {
   Queue& q = g_queue;
   if (!same_target(q.target, target)) {
     q.finish();
     q.target = target;
   }
+  if (q.jobs.size() == q.queued) q.jobs.emplace_back();
+  return q.jobs[q.queued];
+}
+
+void queue_triangle() {
+  Queue& q = g_queue;
+  TriangleJob& j = q.jobs[q.queued++];
+  const ScreenVertex &a = j.corners[0], &b = j.corners[1], &c = j.corners[2];
   const float top = std::min({a.y, b.y, c.y}), bottom = std::max({a.y, b.y, c.y});
   // The rows fill_triangle may draw, widened by one at each end; clipped triangles lie within
   // the target, so the values stay small.
   const int first_row = std::max(static_cast<int>(std::floor(top)) - 1, 0);
   const int last_row = std::max(static_cast<int>(std::ceil(bottom)) + 1, first_row);
-  q.jobs.push_back({a, b, c, span, gouraud, ctx, first_row >> BAND_CHUNK_SHIFT, last_row >> BAND_CHUNK_SHIFT});
+  j.first_chunk = first_row >> BAND_CHUNK_SHIFT;
+  j.last_chunk = last_row >> BAND_CHUNK_SHIFT;
   const float w = std::max({a.x, b.x, c.x}) - std::min({a.x, b.x, c.x});
   q.pixels += static_cast<double>(w) * (bottom - top);
-  if (q.jobs.size() >= BAND_HANDFUL) {
-    if (BandPool* bands = q.pixels >= g_band_min_pixels ? pool() : nullptr) {
-      bands->hand_out(q.jobs, q.target);
-      q.handed_out = true;
-    } else if (!q.handed_out) {
-      fill_band(q.jobs, q.target, {});
-      q.jobs.clear();
-    }
+  if (q.queued == BAND_HANDFUL) {
+    BandPool* bands = q.pixels >= g_band_min_pixels ? pool() : nullptr;
+    if (bands || !q.handed_out) q.send(bands);
   }
 }
 

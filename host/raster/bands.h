@@ -15,7 +15,7 @@
 namespace host::raster_impl {
 
 struct TriangleJob {
-  ScreenVertex a, b, c;
+  ScreenVertex corners[3];
   SpanFn span;
   bool gouraud;
   SpanContext ctx;  // as it stood when the triangle was drawn
@@ -30,11 +30,14 @@ constexpr int BAND_CHUNK_SHIFT = 3;
 constexpr std::size_t BAND_HANDFUL = 256;
 constexpr int BAND_SLOTS = 8;
 
-// Queues a triangle for drawing into `target`. Triangles are drawn in the order queued, a
-// handful at a time by the render threads while the caller goes on setting up the next, and all
-// of them by the time host::finish_drawing returns.
-void queue_triangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, SpanFn span, bool gouraud,
-                    const SpanContext& ctx, const SpanTarget& target);
+// Room at the end of the queue for a triangle to be drawn into `target`, which the caller sets
+// up in place (a copy of what was just written would stall on it) and then queues, or leaves
+// for the next triangle. The room lasts until the next call.
+TriangleJob& triangle_room(const SpanTarget& target);
+// Queues the triangle in the room, its corners, span and context filled in. Triangles are drawn
+// in the order queued, a handful at a time by the render threads while the caller goes on
+// setting up the next, and all of them by the time host::finish_drawing returns.
+void queue_triangle();
 
 // Room for `texels` texels of a texture copy that queued triangles may read until drawn. Copies
 // are reused once drawn; when many are waiting, the queue is drawn first.

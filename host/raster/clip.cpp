@@ -45,7 +45,7 @@ bool finite(const ClipVertex& v) {
 }  // namespace
 
 int clip_triangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, const ViewportRect& vp,
-                  ClipVertex out[MAX_CLIPPED]) {
+                  ClipVertex out[MAX_CLIPPED], const ClipVertex* poly[MAX_CLIPPED]) {
   if (!finite(a) || !finite(b) || !finite(c)) return 0;
   const Bounds bounds{vp.x - GUARD_BAND, vp.x + vp.width + GUARD_BAND, vp.y - GUARD_BAND, vp.y + vp.height + GUARD_BAND};
   // A triangle wholly beyond one edge of the viewport itself covers no pixel, even where the
@@ -57,6 +57,12 @@ int clip_triangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c,
   const unsigned ca = outside(a, bounds), cb = outside(b, bounds), cc = outside(c, bounds);
   if ((ca & cb & cc) != 0 || (outside(a, view) & outside(b, view) & outside(c, view)) != 0) return 0;
   const unsigned any_out = ca | cb | cc;
+  if (any_out == 0) {  // most triangles: kept as they are, without a copy
+    poly[0] = &a;
+    poly[1] = &b;
+    poly[2] = &c;
+    return 3;
+  }
   out[0] = a;
   out[1] = b;
   out[2] = c;
@@ -75,6 +81,7 @@ int clip_triangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c,
     n = m;
     for (int i = 0; i < n; ++i) out[i] = scratch[i];
   }
+  for (int i = 0; i < n; ++i) poly[i] = &out[i];
   return n >= 3 ? n : 0;
 }
 

@@ -17,8 +17,10 @@ struct ClipVertex {
 constexpr int MAX_CLIPPED = 9;  // a triangle cut by six planes
 constexpr float GUARD_BAND = 2048.0f;  // pixels around the viewport drawn without clipping
 
-// Writes the clipped polygon to `out` and returns its vertex count (0: nothing left).
+// Points `poly` at the corners of what is left of the triangle and returns their count (0:
+// nothing left). A triangle that needs no cut keeps its own corners; the corners of a cut one
+// are written to `out`.
 int clip_triangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, const ViewportRect& vp,
-                  ClipVertex out[MAX_CLIPPED]);
+                  ClipVertex out[MAX_CLIPPED], const ClipVertex* poly[MAX_CLIPPED]);
 
 }  // namespace host::raster_impl

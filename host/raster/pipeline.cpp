@@ -21,16 +21,16 @@ TexMode tex_mode(const DrawStates& s) {
   return key ? TexMode::NearestKey : TexMode::Nearest;
 }
 
-bool same_colour(const ScreenVertex& a, const ScreenVertex& b) {
+bool same_colour(const ClipVertex& a, const ClipVertex& b) {
   return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a && a.sr == b.sr && a.sg == b.sg && a.sb == b.sb;
 }
 
-bool has_specular(const ScreenVertex& v) { return v.sr > 0 || v.sg > 0 || v.sb > 0; }
+bool has_specular(const ClipVertex& v) { return v.sr > 0 || v.sg > 0 || v.sb > 0; }
 
 // Texture coordinates that are the same at every corner (the fade quad's are all 0).
-bool same_texel(const ClipVertex* poly, int n) {
+bool same_texel(const ClipVertex* const* poly, int n) {
   for (int i = 1; i < n; ++i)
-    if (poly[i].u != poly[0].u || poly[i].v != poly[0].v) return false;
+    if (poly[i]->u != poly[0]->u || poly[i]->v != poly[0]->v) return false;
   return true;
 }
 
@@ -73,87 +73,117 @@ Pipeline::Pipeline(const Channels& channels, const DrawStates& states, const Spa
 }
 
 void Pipeline::draw(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c) {
-  ClipVertex poly[MAX_CLIPPED];
-  const int n = clip_triangle(a, b, c, viewport_, poly);
+  ClipVertex cut[MAX_CLIPPED];
+  const ClipVertex* poly[MAX_CLIPPED];
+  const int n = clip_triangle(a, b, c, viewport_, cut, poly);
   if (n == 0) return;
+  Look look;
+  if (!choose_look(poly, n, look)) {  // nothing shows, but the clip status still counts it
+    ScreenVertex sv[MAX_CLIPPED];
+    project(poly, n, sv);
+    return;
+  }
 
+  if (n == 3) {  // most triangles: set up in the queue's room
+    TriangleJob& job = triangle_room(target_);
+    if (!project(poly, n, job.corners)) return;
+    dress(job, look);
+    queue_triangle();
+    return;
+  }
   ScreenVertex sv[MAX_CLIPPED];
+  if (!project(poly, n, sv)) return;
+  for (int i = 1; i + 1 < n; ++i) {
+    TriangleJob& job = triangle_room(target_);
+    job.corners[0] = sv[0];
+    job.corners[1] = sv[i];
+    job.corners[2] = sv[i + 1];
+    dress(job, look);
+    queue_triangle();
+  }
+}
+
+bool Pipeline::project(const ClipVertex* const* poly, int n, ScreenVertex* sv) {
   const float vx0 = static_cast<float>(viewport_.x), vx1 = static_cast<float>(viewport_.x + viewport_.width);
   const float vy0 = static_cast<float>(viewport_.y), vy1 = static_cast<float>(viewport_.y + viewport_.height);
+  ClipStatus extents = clip_;  // kept in registers, not read back through the reference for every corner
   for (int i = 0; i < n; ++i) {
-    const ClipVertex& p = poly[i];
+    const ClipVertex& p = *poly[i];
     const float iw = 1.0f / p.w;
     const float q = perspective_ ? iw : 1.0f;
     sv[i] = {p.x * iw, p.y * iw, p.z * iw, q, p.u * q, p.v * q, p.r, p.g, p.b, p.a, p.sr, p.sg, p.sb};
     const float x = std::clamp(sv[i].x, vx0, vx1), y = std::clamp(sv[i].y, vy0, vy1);
-    clip_.x_min = std::min(clip_.x_min, x);
-    clip_.x_max = std::max(clip_.x_max, x);
-    clip_.y_min = std::min(clip_.y_min, y);
-    clip_.y_max = std::max(clip_.y_max, y);
-    clip_.z_min = std::min(clip_.z_min, sv[i].z);
-    clip_.z_max = std::max(clip_.z_max, sv[i].z);
+    extents.x_min = std::min(extents.x_min, x);
+    extents.x_max = std::max(extents.x_max, x);
+    extents.y_min = std::min(extents.y_min, y);
+    extents.y_max = std::max(extents.y_max, y);
+    extents.z_min = std::min(extents.z_min, sv[i].z);
+    extents.z_max = std::max(extents.z_max, sv[i].z);
   }
+  clip_ = extents;
 
   float area = 0;
   for (int i = 1; i + 1 < n; ++i) area += signed_area2(sv[0], sv[i], sv[i + 1]);
-  if ((cull_ == CullMode::CounterClockwise && area < 0) || (cull_ == CullMode::Clockwise && area > 0)) return;
-
-  bool gouraud = has_specular(sv[0]);
-  for (int i = 1; i < n && !gouraud; ++i) gouraud = !same_colour(sv[0], sv[i]);
-  SpanFn span;
-  if (texture_ && !gouraud && same_texel(poly, n)) {
-    if (!use_texel(poly[0], sv[0])) return;  // a decal texture's transparent colour
-    span = solid_span_;
-  } else {
-    Shade shade = Shade::Gouraud;
-    use_colour(gouraud, sv[0], shade);
-    span = spans_[static_cast<int>(shade)];
-  }
-  for (int i = 1; i + 1 < n; ++i) queue_triangle(sv[0], sv[i], sv[i + 1], span, gouraud, ctx_, target_);
+  return !((cull_ == CullMode::CounterClockwise && area < 0) || (cull_ == CullMode::Clockwise && area > 0));
 }
 
-// One texel over the whole triangle: drawn as that texel tinted by the flat colour.
-bool Pipeline::use_texel(const ClipVertex& at, const ScreenVertex& v) {
-  ctx_.texels = texture_->texels;
-  ctx_.tex_pitch = texture_->pitch / 2;
-  std::uint32_t texel;
-  if (!sample_texture(ctx_, tex_mode_, at.u, at.v, texel)) return false;
-  ctx_.red = factor(v.r);
-  ctx_.green = factor(v.g);
-  ctx_.blue = factor(v.b);
-  ctx_.alpha = factor(v.a);
-  ctx_.solid = tint(*ctx_.channels, texel, ctx_.red, ctx_.green, ctx_.blue);
-  return true;
+// The span and the per-triangle colour over the call's context. Written straight into the
+// queued copy: a copy of fields just written would stall on them.
+void Pipeline::dress(TriangleJob& job, const Look& look) const {
+  job.span = look.span;
+  job.gouraud = look.gouraud;
+  job.ctx = ctx_;
+  job.ctx.red = look.red;
+  job.ctx.green = look.green;
+  job.ctx.blue = look.blue;
+  job.ctx.alpha = look.alpha;
+  job.ctx.solid = look.solid;
+  job.ctx.texels = look.texels;
+  job.ctx.tex_pitch = look.tex_pitch;
 }
 
-void Pipeline::use_colour(bool gouraud, const ScreenVertex& v, Shade& shade) {
-  if (texture_) {
-    ctx_.texels = texture_->texels;
-    ctx_.tex_pitch = texture_->pitch / 2;
+bool Pipeline::choose_look(const ClipVertex* const* poly, int n, Look& look) {
+  look.gouraud = has_specular(*poly[0]);
+  for (int i = 1; i < n && !look.gouraud; ++i) look.gouraud = !same_colour(*poly[0], *poly[i]);
+  look.texels = ctx_.texels;
+  look.tex_pitch = ctx_.tex_pitch;
+  look.red = look.green = look.blue = look.alpha = look.solid = 0;  // unused by Gouraud spans
+  if (look.gouraud) {
+    look.span = spans_[static_cast<int>(Shade::Gouraud)];
+    return true;
   }
-  if (gouraud) return;
-  ctx_.red = factor(v.r);
-  ctx_.green = factor(v.g);
-  ctx_.blue = factor(v.b);
-  ctx_.alpha = factor(v.a);
-  shade = ctx_.red == 256 && ctx_.green == 256 && ctx_.blue == 256 ? Shade::White : Shade::Flat;
-  ctx_.solid = tint(*ctx_.channels, ctx_.channels->white, ctx_.red, ctx_.green, ctx_.blue);
-  if (shade == Shade::White || !texture_ || texture_->decal || texture_->width * texture_->height > PRETINT_TEXELS) return;
+  const ClipVertex& v = *poly[0];
+  look.red = factor(v.r);
+  look.green = factor(v.g);
+  look.blue = factor(v.b);
+  look.alpha = factor(v.a);
+  if (texture_ && same_texel(poly, n)) {  // one texel over the whole triangle: that texel tinted
+    std::uint32_t texel;
+    if (!sample_texture(ctx_, tex_mode_, v.u, v.v, texel)) return false;  // a decal texture's transparent colour
+    look.solid = tint(*ctx_.channels, texel, look.red, look.green, look.blue);
+    look.span = solid_span_;
+    return true;
+  }
+  const bool white = look.red == 256 && look.green == 256 && look.blue == 256;
+  look.solid = tint(*ctx_.channels, ctx_.channels->white, look.red, look.green, look.blue);
+  look.span = spans_[static_cast<int>(white ? Shade::White : Shade::Flat)];
+  if (white || !texture_ || texture_->decal || texture_->width * texture_->height > PRETINT_TEXELS) return true;
 
-  const std::uint32_t colour = ctx_.red | ctx_.green << 9 | ctx_.blue << 18;
+  const std::uint32_t colour = look.red | look.green << 9 | look.blue << 18;
   const int w = texture_->width, h = texture_->height;
   if (colour != tinted_colour_) {
     tinted_ = texture_copy(static_cast<std::size_t>(w) * h);  // the triangles waiting may read the last one
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
-        tinted_[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint16_t>(
-            tint(*ctx_.channels, texture_->texels[static_cast<std::size_t>(y) * ctx_.tex_pitch + x], ctx_.red,
-                 ctx_.green, ctx_.blue));
+        tinted_[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint16_t>(tint(
+            *ctx_.channels, texture_->texels[static_cast<std::size_t>(y) * ctx_.tex_pitch + x], look.red, look.green,
+            look.blue));
     tinted_colour_ = colour;
   }
-  ctx_.texels = tinted_;
-  ctx_.tex_pitch = w;
-  shade = Shade::White;
+  look.texels = tinted_;
+  look.tex_pitch = w;
+  look.span = spans_[static_cast<int>(Shade::White)];
+  return true;
 }
 
 }  // namespace host::raster_impl

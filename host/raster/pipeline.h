@@ -28,10 +28,21 @@ class Pipeline {
   void draw(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c);
 
  private:
-  void use_colour(bool gouraud, const ScreenVertex& v, Shade& shade);
-  bool use_texel(const ClipVertex& at, const ScreenVertex& v);
+  // How a triangle is drawn: its span routine and what its context holds of its own.
+  struct Look {
+    SpanFn span;
+    bool gouraud;
+    std::uint32_t red, green, blue, alpha, solid;
+    const std::uint16_t* texels;
+    int tex_pitch;
+  };
+  // False when the triangle shows nothing (one transparent texel of a decal texture).
+  bool choose_look(const ClipVertex* const* poly, int n, Look& look);
+  // The corners in pixels, into the clip status; false when the polygon is culled.
+  bool project(const ClipVertex* const* poly, int n, ScreenVertex* sv);
+  void dress(TriangleJob& job, const Look& look) const;
 
-  SpanContext ctx_{};
+  SpanContext ctx_{};  // the call's: the per-triangle fields are the Look's
   SpanFn spans_[3];   // by Shade
   SpanFn solid_span_;  // for a triangle that shows one colour
   const TextureView* texture_;
