@@ -165,11 +165,15 @@ bool Pipeline::choose_look(const ClipVertex* const* poly, int n, Look& look) {
     return true;
   }
   const bool white = look.red == 256 && look.green == 256 && look.blue == 256;
-  look.solid = tint(*ctx_.channels, ctx_.channels->white, look.red, look.green, look.blue);
+  const std::uint32_t colour = look.red | look.green << 9 | look.blue << 18;
+  if (colour != solid_colour_) {  // runs of faces share their colour
+    solid_ = tint(*ctx_.channels, ctx_.channels->white, look.red, look.green, look.blue);
+    solid_colour_ = colour;
+  }
+  look.solid = solid_;
   look.span = spans_[static_cast<int>(white ? Shade::White : Shade::Flat)];
   if (white || !texture_ || texture_->decal || texture_->width * texture_->height > PRETINT_TEXELS) return true;
 
-  const std::uint32_t colour = look.red | look.green << 9 | look.blue << 18;
   const int w = texture_->width, h = texture_->height;
   if (colour != tinted_colour_) {
     tinted_ = texture_copy(static_cast<std::size_t>(w) * h);  // the triangles waiting may read the last one

@@ -47,6 +47,7 @@ class Pipeline {
   SpanFn solid_span_;  // for a triangle that shows one colour
   const TextureView* texture_;
   TexMode tex_mode_;
+  std::uint32_t solid_colour_ = ~0u, solid_ = 0;  // white in the last flat colour
   // A small texture drawn in one flat colour is tinted once, so its spans skip the multiply.
   std::uint16_t* tinted_ = nullptr;
   std::uint32_t tinted_colour_ = ~0u;

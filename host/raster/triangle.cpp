@@ -16,10 +16,6 @@ struct Plane {
 
 }  // namespace
 
-float signed_area2(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
-  return (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
-}
-
 void fill_triangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, SpanFn span, bool gouraud,
                    SpanContext& ctx, const SpanTarget& target, const RowBand& band) {
   const float area = signed_area2(a, b, c);

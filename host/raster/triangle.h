@@ -26,7 +26,9 @@ struct SpanTarget {
 };
 
 // Twice the signed screen area; positive for a clockwise triangle (y grows downward).
-float signed_area2(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
+inline float signed_area2(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
+  return (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+}
 
 // The rows one render thread draws: chunks of 2^chunk_shift rows, chunk k when k mod count
 // is index. The default is every row.
