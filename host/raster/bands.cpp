@@ -36,9 +36,26 @@ bool in_band(const TriangleJob& j, const RowBand& band) {
   return to_own <= j.last_chunk - j.first_chunk;
 }
 
+void clear_band(const TriangleJob& j, const SpanTarget& target, const RowBand& band) {
+  std::uint16_t* rows = j.clear_depth ? target.depth : target.pixels;
+  for (int y = target.y0; y < target.y1; ++y) {
+    const int chunk = y >> band.chunk_shift;
+    if (band.count > 1 && chunk % band.count != band.index) {
+      y = ((chunk + 1) << band.chunk_shift) - 1;  // on past this chunk
+      continue;
+    }
+    std::uint16_t* row = rows + static_cast<std::ptrdiff_t>(y) * target.pitch;
+    std::fill(row + target.x0, row + target.x1, j.clear_value);
+  }
+}
+
 void fill_band(const std::vector<TriangleJob>& jobs, const SpanTarget& target, const RowBand& band) {
   for (const TriangleJob& j : jobs) {
     if (!in_band(j, band)) continue;
+    if (!j.span) {
+      clear_band(j, target, band);
+      continue;
+    }
     SpanContext ctx = j.ctx;
     fill_triangle(j.corners[0], j.corners[1], j.corners[2], j.span, j.gouraud, ctx, target, band);
   }
@@ -283,10 +300,21 @@ void queue_triangle() {
   j.last_chunk = last_row >> BAND_CHUNK_SHIFT;
   const float w = std::max({a.x, b.x, c.x}) - std::min({a.x, b.x, c.x});
   q.pixels += static_cast<double>(w) * (bottom - top);
-  if (q.queued == BAND_HANDFUL) {
-    BandPool* bands = q.pixels >= g_band_min_pixels ? pool() : nullptr;
-    if (bands || !q.handed_out) q.send(bands);
-  }
+  if (q.queued == BAND_HANDFUL) q.send(q.pixels >= g_band_min_pixels ? pool() : nullptr);
+}
+
+void queue_clear(const SpanTarget& target, bool depth, std::uint16_t value) {
+  if (target.y0 >= target.y1 || target.x0 >= target.x1) return;
+  TriangleJob& j = triangle_room(target);
+  j.span = nullptr;
+  j.clear_depth = depth;
+  j.clear_value = value;
+  Queue& q = g_queue;
+  q.queued++;
+  j.first_chunk = target.y0 >> BAND_CHUNK_SHIFT;
+  j.last_chunk = (target.y1 - 1) >> BAND_CHUNK_SHIFT;
+  q.pixels += static_cast<double>(target.x1 - target.x0) * (target.y1 - target.y0);
+  if (q.queued == BAND_HANDFUL) q.send(q.pixels >= g_band_min_pixels ? pool() : nullptr);
 }
 
 std::uint16_t* texture_copy(std::size_t texels) {

@@ -14,12 +14,15 @@
 
 namespace host::raster_impl {
 
+// A triangle to draw, or a clear of the target's rectangle (no span).
 struct TriangleJob {
   ScreenVertex corners[3];
   SpanFn span;
   bool gouraud;
   SpanContext ctx;  // as it stood when the triangle was drawn
   int first_chunk, last_chunk;  // the chunks of rows the triangle may touch
+  bool clear_depth;  // a clear: of the depths rather than the pixels, to clear_value
+  std::uint16_t clear_value;
 };
 
 // Rows are shared out in chunks of this many: chunk k belongs to band k mod the band count.
@@ -38,6 +41,10 @@ TriangleJob& triangle_room(const SpanTarget& target);
 // in the order queued, a handful at a time by the render threads while the caller goes on
 // setting up the next, and all of them by the time host::finish_drawing returns.
 void queue_triangle();
+
+// Queues a clear of the target's rectangle, its depths or its pixels, to `value`, in order
+// with the triangles.
+void queue_clear(const SpanTarget& target, bool depth, std::uint16_t value);
 
 // Room for `texels` texels of a texture copy that queued triangles may read until drawn. Copies
 // are reused once drawn; when many are waiting, the queue is drawn first.

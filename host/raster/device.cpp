@@ -185,24 +185,12 @@ void RasterDevice::set_current_material(MaterialHandle h) { state_->current_mate
 
 void RasterDevice::clear_target(std::uint16_t colour) {
   const DeviceState& s = *state_;
-  if (!s.has_target) return;
-  finish_drawing();
-  const ViewportRect& v = s.viewport;
-  for (int y = v.y; y < v.y + v.height; ++y) {
-    std::uint16_t* row = s.target.pixels + static_cast<std::ptrdiff_t>(y) * s.span_target.pitch;
-    std::fill(row + v.x, row + v.x + v.width, colour);
-  }
+  if (s.has_target) raster_impl::queue_clear(s.span_target, false, colour);
 }
 
 void RasterDevice::clear_zbuffer() {
-  DeviceState& s = *state_;
-  if (s.zbuffer.empty()) return;
-  finish_drawing();
-  const ViewportRect& v = s.viewport;
-  for (int y = v.y; y < v.y + v.height; ++y) {
-    std::uint16_t* row = s.zbuffer.data() + static_cast<std::ptrdiff_t>(y) * s.span_target.pitch;
-    std::fill(row + v.x, row + v.x + v.width, std::uint16_t{0xFFFF});
-  }
+  const DeviceState& s = *state_;
+  if (!s.zbuffer.empty()) raster_impl::queue_clear(s.span_target, true, 0xFFFF);
 }
 
 bool RasterDevice::begin_scene() {
