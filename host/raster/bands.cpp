@@ -29,11 +29,27 @@ inline void pause_briefly() {
 #endif
 }
 
+// The chunks of rows a job may touch. They are kept apart from the jobs, since every band reads
+// all of them and a triangle is read only by the bands it touches: the caller writes the next
+// jobs over the lines the bands have read, and each line read by another thread costs it.
+struct ChunkRange {
+  int first, last;
+};
+
+// Jobs and their chunks, one for one, with the draw calls' contexts and the Gouraud-shaded
+// triangles' corner colours they refer to.
+struct Handful {
+  std::vector<TriangleJob> jobs;
+  std::vector<ChunkRange> rows;
+  std::vector<SpanContext> calls;
+  std::vector<CornerColour> colours;
+};
+
 // Whether one of the chunks first..last belongs to the band.
-bool in_band(const TriangleJob& j, const RowBand& band) {
+bool in_band(const ChunkRange& r, const RowBand& band) {
   if (band.count < 2) return true;
-  const int to_own = (band.index - j.first_chunk % band.count + band.count) % band.count;
-  return to_own <= j.last_chunk - j.first_chunk;
+  const int to_own = (band.index - r.first % band.count + band.count) % band.count;
+  return to_own <= r.last - r.first;
 }
 
 void clear_band(const TriangleJob& j, const SpanTarget& target, const RowBand& band) {
@@ -49,15 +65,30 @@ void clear_band(const TriangleJob& j, const SpanTarget& target, const RowBand& b
   }
 }
 
-void fill_band(const std::vector<TriangleJob>& jobs, const SpanTarget& target, const RowBand& band) {
-  for (const TriangleJob& j : jobs) {
-    if (!in_band(j, band)) continue;
-    if (!j.span) {
+void fill_band(const Handful& h, const SpanTarget& target, const RowBand& band) {
+  for (std::size_t k = 0; k < h.jobs.size(); ++k) {
+    if (!in_band(h.rows[k], band)) continue;
+    const TriangleJob& j = h.jobs[k];
+    if (!j.look.span) {
       clear_band(j, target, band);
       continue;
     }
-    SpanContext ctx = j.ctx;
-    fill_triangle(j.corners[0], j.corners[1], j.corners[2], j.span, j.gouraud, ctx, target, band);
+    const TriangleLook& look = j.look;
+    SpanContext ctx = h.calls[j.call];
+    ctx.texels = look.texels;
+    ctx.tex_pitch = look.tex_pitch;
+    ctx.red = look.red;
+    ctx.green = look.green;
+    ctx.blue = look.blue;
+    ctx.alpha = look.alpha;
+    ctx.solid = look.solid;
+    ScreenVertex v[3];
+    for (int i = 0; i < 3; ++i) {
+      const Corner& c = j.corners[i];
+      const CornerColour k = look.gouraud ? h.colours[j.colours + i] : CornerColour{};
+      v[i] = {c.x, c.y, c.z, c.q, c.uq, c.vq, k.r, k.g, k.b, k.a, k.sr, k.sg, k.sb};
+    }
+    fill_triangle(v[0], v[1], v[2], look.span, look.gouraud, ctx, target, band);
   }
 }
 
@@ -83,11 +114,11 @@ class BandPool {
   BandPool& operator=(const BandPool&) = delete;
 
   // Hands the triangles over; `jobs` holds a drawn handful's triangles instead.
-  void hand_out(std::vector<TriangleJob>& jobs, const SpanTarget& target) {
+  void hand_out(Handful& jobs, const SpanTarget& target) {
     const std::uint64_t k = published_.load(std::memory_order_relaxed);  // the caller alone moves it
     wait_until_drawn(k + 1 > BAND_SLOTS ? k + 1 - BAND_SLOTS : 0);
     Slot& slot = slots_[k % BAND_SLOTS];
-    slot.jobs.swap(jobs);  // jobs gets the drawn handful back, as room for the next
+    std::swap(slot.jobs, jobs);  // jobs gets the drawn handful back, as room for the next
     slot.target = target;
     published_.store(k + 1);
     if (sleeping_.load() > 0) {
@@ -101,7 +132,7 @@ class BandPool {
 
  private:
   struct Slot {
-    std::vector<TriangleJob> jobs;
+    Handful jobs;
     SpanTarget target{};
   };
   struct alignas(64) Band {
@@ -239,8 +270,9 @@ bool same_target(const SpanTarget& a, const SpanTarget& b) {
 // The triangles queued and not yet handed out, all for one target, and the texture copies
 // that queued triangles read.
 struct Queue {
-  std::vector<TriangleJob> jobs;  // the first `queued` are queued, the others room for more
+  Handful jobs;  // the first `queued` are queued, the others room for more
   std::size_t queued = 0;
+  std::uint64_t call = 0;  // the draw call whose context is the handful's last; 0: none
   SpanTarget target{};
   double pixels = 0;  // the triangles' bounding boxes since the last finish, as a measure of the work
   bool handed_out = false;  // some of them are with the render threads
@@ -249,7 +281,8 @@ struct Queue {
 
   // Draws the queued triangles or hands them out; their room is kept for the next.
   void send(BandPool* bands) {
-    jobs.resize(queued);
+    jobs.jobs.resize(queued);
+    jobs.rows.resize(queued);
     if (bands) {
       bands->hand_out(jobs, target);
       handed_out = true;
@@ -257,6 +290,9 @@ struct Queue {
       fill_band(jobs, target, {});
     }
     queued = 0;
+    jobs.calls.clear();
+    jobs.colours.clear();
+    call = 0;
   }
 
   void finish() {
@@ -277,27 +313,57 @@ Queue g_queue;
 
 }  // namespace
 
-TriangleJob& triangle_room(const SpanTarget& target) {
+std::uint64_t next_draw_call() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
+namespace {
+
+TriangleJob& room(const SpanTarget& target) {
   Queue& q = g_queue;
   if (!same_target(q.target, target)) {
     q.finish();
     q.target = target;
   }
-  if (q.jobs.size() == q.queued) q.jobs.emplace_back();
-  return q.jobs[q.queued];
+  if (q.jobs.jobs.size() == q.queued) {
+    q.jobs.jobs.emplace_back();
+    q.jobs.rows.emplace_back();
+  }
+  return q.jobs.jobs[q.queued];
+}
+
+}  // namespace
+
+TriangleJob& triangle_room(const SpanTarget& target, std::uint64_t call, const SpanContext& context) {
+  TriangleJob& j = room(target);
+  Queue& q = g_queue;
+  if (q.call != call) {
+    q.jobs.calls.push_back(context);
+    q.call = call;
+  }
+  j.call = static_cast<std::uint32_t>(q.jobs.calls.size() - 1);
+  return j;
+}
+
+CornerColour* corner_colours() {
+  Queue& q = g_queue;
+  q.jobs.jobs[q.queued].colours = static_cast<std::uint32_t>(q.jobs.colours.size());
+  q.jobs.colours.resize(q.jobs.colours.size() + 3);
+  return &q.jobs.colours[q.jobs.colours.size() - 3];
 }
 
 void queue_triangle() {
   Queue& q = g_queue;
-  TriangleJob& j = q.jobs[q.queued++];
-  const ScreenVertex &a = j.corners[0], &b = j.corners[1], &c = j.corners[2];
+  const TriangleJob& j = q.jobs.jobs[q.queued];
+  ChunkRange& rows = q.jobs.rows[q.queued++];
+  const Corner &a = j.corners[0], &b = j.corners[1], &c = j.corners[2];
   const float top = std::min({a.y, b.y, c.y}), bottom = std::max({a.y, b.y, c.y});
   // The rows fill_triangle may draw, widened by one at each end; clipped triangles lie within
   // the target, so the values stay small.
   const int first_row = std::max(static_cast<int>(std::floor(top)) - 1, 0);
   const int last_row = std::max(static_cast<int>(std::ceil(bottom)) + 1, first_row);
-  j.first_chunk = first_row >> BAND_CHUNK_SHIFT;
-  j.last_chunk = last_row >> BAND_CHUNK_SHIFT;
+  rows = {first_row >> BAND_CHUNK_SHIFT, last_row >> BAND_CHUNK_SHIFT};
   const float w = std::max({a.x, b.x, c.x}) - std::min({a.x, b.x, c.x});
   q.pixels += static_cast<double>(w) * (bottom - top);
   if (q.queued == BAND_HANDFUL) q.send(q.pixels >= g_band_min_pixels ? pool() : nullptr);
@@ -305,14 +371,12 @@ void queue_triangle() {
 
 void queue_clear(const SpanTarget& target, bool depth, std::uint16_t value) {
   if (target.y0 >= target.y1 || target.x0 >= target.x1) return;
-  TriangleJob& j = triangle_room(target);
-  j.span = nullptr;
+  TriangleJob& j = room(target);
+  j.look.span = nullptr;
   j.clear_depth = depth;
   j.clear_value = value;
   Queue& q = g_queue;
-  q.queued++;
-  j.first_chunk = target.y0 >> BAND_CHUNK_SHIFT;
-  j.last_chunk = (target.y1 - 1) >> BAND_CHUNK_SHIFT;
+  q.jobs.rows[q.queued++] = {target.y0 >> BAND_CHUNK_SHIFT, (target.y1 - 1) >> BAND_CHUNK_SHIFT};
   q.pixels += static_cast<double>(target.x1 - target.x0) * (target.y1 - target.y0);
   if (q.queued == BAND_HANDFUL) q.send(q.pixels >= g_band_min_pixels ? pool() : nullptr);
 }

@@ -14,14 +14,34 @@
 
 namespace host::raster_impl {
 
-// A triangle to draw, or a clear of the target's rectangle (no span).
-struct TriangleJob {
-  ScreenVertex corners[3];
-  SpanFn span;
+// A corner as the scan converter needs it: pixels, depth 0..1, q = 1/w (or 1), u·q and v·q.
+struct Corner {
+  float x, y, z, q, uq, vq;
+};
+
+// A corner's colour and specular factors, 0..256: only Gouraud-shaded triangles keep them.
+struct CornerColour {
+  float r, g, b, a, sr, sg, sb;
+};
+
+// What a triangle's spans read of the triangle's own; the rest of their context is the draw call's.
+struct TriangleLook {
+  SpanFn span;  // null: the job is a clear
+  const std::uint16_t* texels;
+  int tex_pitch;
+  std::uint16_t red, green, blue, alpha;  // flat colour factors, 0..256
+  std::uint16_t solid;  // the source pixel of untextured flat spans
   bool gouraud;
-  SpanContext ctx;  // as it stood when the triangle was drawn
-  int first_chunk, last_chunk;  // the chunks of rows the triangle may touch
-  bool clear_depth;  // a clear: of the depths rather than the pixels, to clear_value
+};
+
+// A triangle to draw, or a clear of the target's rectangle. Kept small: the render threads
+// read each line of it from the caller's cache, and that costs the caller.
+struct TriangleJob {
+  Corner corners[3];
+  TriangleLook look;
+  std::uint32_t call;     // its draw call's context, among the handful's
+  std::uint32_t colours;  // Gouraud: the first of its corners' three colours, among the handful's
+  bool clear_depth;       // a clear: of the depths rather than the pixels, to clear_value
   std::uint16_t clear_value;
 };
 
@@ -33,13 +53,19 @@ constexpr int BAND_CHUNK_SHIFT = 3;
 constexpr std::size_t BAND_HANDFUL = 256;
 constexpr int BAND_SLOTS = 8;
 
-// Room at the end of the queue for a triangle to be drawn into `target`, which the caller sets
-// up in place (a copy of what was just written would stall on it) and then queues, or leaves
-// for the next triangle. The room lasts until the next call.
-TriangleJob& triangle_room(const SpanTarget& target);
-// Queues the triangle in the room, its corners, span and context filled in. Triangles are drawn
-// in the order queued, a handful at a time by the render threads while the caller goes on
-// setting up the next, and all of them by the time host::finish_drawing returns.
+// A number for each draw call, to tell calls apart in the queue.
+std::uint64_t next_draw_call();
+
+// Room at the end of the queue for a triangle of draw call `call` (numbered by next_draw_call,
+// with `context` its spans' context, the per-triangle fields aside) to be drawn into `target`.
+// The caller sets it up in place and then queues it, or leaves it for the next triangle. The
+// room lasts until the next call.
+TriangleJob& triangle_room(const SpanTarget& target, std::uint64_t call, const SpanContext& context);
+// Room for the three corner colours of the Gouraud-shaded triangle in the room.
+CornerColour* corner_colours();
+// Queues the triangle in the room, its corners and look filled in. Triangles are drawn in the
+// order queued, a handful at a time by the render threads while the caller goes on setting up
+// the next, and all of them by the time host::finish_drawing returns.
 void queue_triangle();
 
 // Queues a clear of the target's rectangle, its depths or its pixels, to `value`, in order

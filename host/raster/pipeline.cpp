@@ -54,7 +54,8 @@ Pipeline::Pipeline(const Channels& channels, const DrawStates& states, const Spa
       perspective_(states.perspective),
       target_(target),
       viewport_(viewport),
-      clip_(clip) {
+      clip_(clip),
+      call_(next_draw_call()) {
   const ZMode z = !target.depth || !states.z_test ? ZMode::Off : states.z_write ? ZMode::TestWrite : ZMode::Test;
   const BlendKind b = blend_kind(states);
   for (Shade shade : {Shade::White, Shade::Flat, Shade::Gouraud})
@@ -77,33 +78,33 @@ void Pipeline::draw(const ClipVertex& a, const ClipVertex& b, const ClipVertex& 
   const ClipVertex* poly[MAX_CLIPPED];
   const int n = clip_triangle(a, b, c, viewport_, cut, poly);
   if (n == 0) return;
-  Look look;
+  TriangleLook look;
   if (!choose_look(poly, n, look)) {  // nothing shows, but the clip status still counts it
-    ScreenVertex sv[MAX_CLIPPED];
-    project(poly, n, sv);
+    Corner corners[MAX_CLIPPED];
+    project(poly, n, corners);
     return;
   }
 
   if (n == 3) {  // most triangles: set up in the queue's room
-    TriangleJob& job = triangle_room(target_);
+    TriangleJob& job = triangle_room(target_, call_, ctx_);
     if (!project(poly, n, job.corners)) return;
-    dress(job, look);
+    dress(job, look, poly[0], poly[1], poly[2]);
     queue_triangle();
     return;
   }
-  ScreenVertex sv[MAX_CLIPPED];
-  if (!project(poly, n, sv)) return;
+  Corner corners[MAX_CLIPPED];
+  if (!project(poly, n, corners)) return;
   for (int i = 1; i + 1 < n; ++i) {
-    TriangleJob& job = triangle_room(target_);
-    job.corners[0] = sv[0];
-    job.corners[1] = sv[i];
-    job.corners[2] = sv[i + 1];
-    dress(job, look);
+    TriangleJob& job = triangle_room(target_, call_, ctx_);
+    job.corners[0] = corners[0];
+    job.corners[1] = corners[i];
+    job.corners[2] = corners[i + 1];
+    dress(job, look, poly[0], poly[i], poly[i + 1]);
     queue_triangle();
   }
 }
 
-bool Pipeline::project(const ClipVertex* const* poly, int n, ScreenVertex* sv) {
+bool Pipeline::project(const ClipVertex* const* poly, int n, Corner* corners) {
   const float vx0 = static_cast<float>(viewport_.x), vx1 = static_cast<float>(viewport_.x + viewport_.width);
   const float vy0 = static_cast<float>(viewport_.y), vy1 = static_cast<float>(viewport_.y + viewport_.height);
   ClipStatus extents = clip_;  // kept in registers, not read back through the reference for every corner
@@ -111,38 +112,31 @@ bool Pipeline::project(const ClipVertex* const* poly, int n, ScreenVertex* sv) {
     const ClipVertex& p = *poly[i];
     const float iw = 1.0f / p.w;
     const float q = perspective_ ? iw : 1.0f;
-    sv[i] = {p.x * iw, p.y * iw, p.z * iw, q, p.u * q, p.v * q, p.r, p.g, p.b, p.a, p.sr, p.sg, p.sb};
-    const float x = std::clamp(sv[i].x, vx0, vx1), y = std::clamp(sv[i].y, vy0, vy1);
+    corners[i] = {p.x * iw, p.y * iw, p.z * iw, q, p.u * q, p.v * q};
+    const float x = std::clamp(corners[i].x, vx0, vx1), y = std::clamp(corners[i].y, vy0, vy1);
     extents.x_min = std::min(extents.x_min, x);
     extents.x_max = std::max(extents.x_max, x);
     extents.y_min = std::min(extents.y_min, y);
     extents.y_max = std::max(extents.y_max, y);
-    extents.z_min = std::min(extents.z_min, sv[i].z);
-    extents.z_max = std::max(extents.z_max, sv[i].z);
+    extents.z_min = std::min(extents.z_min, corners[i].z);
+    extents.z_max = std::max(extents.z_max, corners[i].z);
   }
   clip_ = extents;
 
   float area = 0;
-  for (int i = 1; i + 1 < n; ++i) area += signed_area2(sv[0], sv[i], sv[i + 1]);
+  for (int i = 1; i + 1 < n; ++i) area += signed_area2(corners[0], corners[i], corners[i + 1]);
   return !((cull_ == CullMode::CounterClockwise && area < 0) || (cull_ == CullMode::Clockwise && area > 0));
 }
 
-// The span and the per-triangle colour over the call's context. Written straight into the
-// queued copy: a copy of fields just written would stall on them.
-void Pipeline::dress(TriangleJob& job, const Look& look) const {
-  job.span = look.span;
-  job.gouraud = look.gouraud;
-  job.ctx = ctx_;
-  job.ctx.red = look.red;
-  job.ctx.green = look.green;
-  job.ctx.blue = look.blue;
-  job.ctx.alpha = look.alpha;
-  job.ctx.solid = look.solid;
-  job.ctx.texels = look.texels;
-  job.ctx.tex_pitch = look.tex_pitch;
+void Pipeline::dress(TriangleJob& job, const TriangleLook& look, const ClipVertex* a, const ClipVertex* b,
+                     const ClipVertex* c) const {
+  job.look = look;
+  if (!look.gouraud) return;
+  CornerColour* colours = corner_colours();
+  for (const ClipVertex* v : {a, b, c}) *colours++ = {v->r, v->g, v->b, v->a, v->sr, v->sg, v->sb};
 }
 
-bool Pipeline::choose_look(const ClipVertex* const* poly, int n, Look& look) {
+bool Pipeline::choose_look(const ClipVertex* const* poly, int n, TriangleLook& look) {
   look.gouraud = has_specular(*poly[0]);
   for (int i = 1; i < n && !look.gouraud; ++i) look.gouraud = !same_colour(*poly[0], *poly[i]);
   look.texels = ctx_.texels;
@@ -153,21 +147,21 @@ bool Pipeline::choose_look(const ClipVertex* const* poly, int n, Look& look) {
     return true;
   }
   const ClipVertex& v = *poly[0];
-  look.red = factor(v.r);
-  look.green = factor(v.g);
-  look.blue = factor(v.b);
-  look.alpha = factor(v.a);
+  look.red = static_cast<std::uint16_t>(factor(v.r));
+  look.green = static_cast<std::uint16_t>(factor(v.g));
+  look.blue = static_cast<std::uint16_t>(factor(v.b));
+  look.alpha = static_cast<std::uint16_t>(factor(v.a));
   if (texture_ && same_texel(poly, n)) {  // one texel over the whole triangle: that texel tinted
     std::uint32_t texel;
     if (!sample_texture(ctx_, tex_mode_, v.u, v.v, texel)) return false;  // a decal texture's transparent colour
-    look.solid = tint(*ctx_.channels, texel, look.red, look.green, look.blue);
+    look.solid = static_cast<std::uint16_t>(tint(*ctx_.channels, texel, look.red, look.green, look.blue));
     look.span = solid_span_;
     return true;
   }
   const bool white = look.red == 256 && look.green == 256 && look.blue == 256;
-  const std::uint32_t colour = look.red | look.green << 9 | look.blue << 18;
+  const std::uint32_t colour = look.red | static_cast<std::uint32_t>(look.green) << 9 | static_cast<std::uint32_t>(look.blue) << 18;
   if (colour != solid_colour_) {  // runs of faces share their colour
-    solid_ = tint(*ctx_.channels, ctx_.channels->white, look.red, look.green, look.blue);
+    solid_ = static_cast<std::uint16_t>(tint(*ctx_.channels, ctx_.channels->white, look.red, look.green, look.blue));
     solid_colour_ = colour;
   }
   look.solid = solid_;

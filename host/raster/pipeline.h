@@ -28,26 +28,21 @@ class Pipeline {
   void draw(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c);
 
  private:
-  // How a triangle is drawn: its span routine and what its context holds of its own.
-  struct Look {
-    SpanFn span;
-    bool gouraud;
-    std::uint32_t red, green, blue, alpha, solid;
-    const std::uint16_t* texels;
-    int tex_pitch;
-  };
   // False when the triangle shows nothing (one transparent texel of a decal texture).
-  bool choose_look(const ClipVertex* const* poly, int n, Look& look);
+  bool choose_look(const ClipVertex* const* poly, int n, TriangleLook& look);
   // The corners in pixels, into the clip status; false when the polygon is culled.
-  bool project(const ClipVertex* const* poly, int n, ScreenVertex* sv);
-  void dress(TriangleJob& job, const Look& look) const;
+  bool project(const ClipVertex* const* poly, int n, Corner* corners);
+  // The look, and a Gouraud-shaded triangle's corner colours, for the triangle a, b, c.
+  void dress(TriangleJob& job, const TriangleLook& look, const ClipVertex* a, const ClipVertex* b,
+             const ClipVertex* c) const;
 
-  SpanContext ctx_{};  // the call's: the per-triangle fields are the Look's
+  SpanContext ctx_{};  // the call's: the per-triangle fields are each triangle's look
   SpanFn spans_[3];   // by Shade
   SpanFn solid_span_;  // for a triangle that shows one colour
   const TextureView* texture_;
   TexMode tex_mode_;
-  std::uint32_t solid_colour_ = ~0u, solid_ = 0;  // white in the last flat colour
+  std::uint32_t solid_colour_ = ~0u;  // white in the last flat colour
+  std::uint16_t solid_ = 0;
   // A small texture drawn in one flat colour is tinted once, so its spans skip the multiply.
   std::uint16_t* tinted_ = nullptr;
   std::uint32_t tinted_colour_ = ~0u;
@@ -56,6 +51,7 @@ class Pipeline {
   const SpanTarget& target_;
   const ViewportRect& viewport_;
   ClipStatus& clip_;
+  std::uint64_t call_;  // this draw call's number in the queue
 };
 
 // A valid texture view, or false (drawn untextured).

@@ -26,7 +26,8 @@ struct SpanTarget {
 };
 
 // Twice the signed screen area; positive for a clockwise triangle (y grows downward).
-inline float signed_area2(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
+template <typename Vertex>
+inline float signed_area2(const Vertex& a, const Vertex& b, const Vertex& c) {
   return (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
 }
 
