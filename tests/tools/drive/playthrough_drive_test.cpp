@@ -1,15 +1,16 @@
 // The story played from outside: tools/drive runs the real game on the stand-in data set
 // (its files linked, 320 x 240, easy) with a fixed seed and a recorded key script, from the
 // title to the results and back to the title. The hero chooses the story, skips the opening and
-// fights his way west and north from room 2 through rooms 3, 5, 7, 9 and 10 into room 46, where
-// the hunter's meeting plays and the hero wears the hunter down until his retreat plays. North
+// fights his way west and north from room 2 through rooms 3, 5, 7, 9 and 10 into room 46,
+// taking the herbs on his way and eating them from the item ring when hurt. In room 46 the
+// hunter's meeting plays and the hero wears the hunter down until his retreat plays. North
 // through room 45, room 44's meeting plays and the hero beats the minotaur; back through room 45
 // he goes west through rooms 41, 40, 38 and 37 and north through room 42 into room 43, where the
 // knight's meeting plays. Worn down to half his strength, the knight's resolve plays, then the
 // hero's fall and the scene after it, the ending's slides and the epilogue; the results are
-// shown, and ESC ends the game on the title. Every fight is part of the script, won by dodging the
-// enemies' swings and striking while they reel: a change to the game's rules of walking,
-// fighting or the enemies' moves changes the route, so this test shows it.
+// shown, and ESC ends the game on the title. Every fight is part of the script, won by stepping
+// back from the enemies' swings and striking while they reel: a change to the game's rules of
+// walking, fighting or the enemies' moves changes the route, so this test shows it.
 #include <unistd.h>
 
 #include <gtest/gtest.h>
