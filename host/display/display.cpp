@@ -7,6 +7,7 @@
 
 #include "host/display/display.h"
 #include "host/display/internal.h"
+#include "host/raster/raster.h"
 
 namespace host {
 
@@ -33,6 +34,7 @@ constexpr std::uint64_t VIDEO_MEMORY_CAP = 256u << 20;
 void show_primary(Surface* primary, void* context) {
   auto* d = static_cast<Display*>(context);
   if (d->backend) d->backend->show(surface_pixels(primary));
+  rest_render_threads();
 }
 
 std::uint64_t available_system_memory() {

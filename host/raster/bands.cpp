@@ -17,10 +17,12 @@ namespace host::raster_impl {
 namespace {
 
 // How long a render thread keeps looking for work before it sleeps: the handfuls of one
-// picture follow each other closely, and a sleep and a wake-up cost more than the wait. The
-// caller, waiting for a band held by a thread that may have lost its core, gives its own core
-// away after SPIN_ROUNDS looks.
-constexpr auto SPIN_TIME = std::chrono::microseconds(500);
+// picture follow each other closely, and a sleep and a wake-up cost more than the wait, but
+// the looking burns a core (measured: at 500 µs the game's render threads took three times the
+// single thread's processor time at 60 frames a second; at 200 the benchmark frames lose a few
+// per cent). Once a frame is shown they sleep at once. The caller, waiting for a band held by
+// a thread that may have lost its core, gives its own core away after SPIN_ROUNDS looks.
+constexpr auto SPIN_TIME = std::chrono::microseconds(200);
 constexpr int SPIN_ROUNDS = 4000;
 
 inline void pause_briefly() {
@@ -120,6 +122,7 @@ class BandPool {
     Slot& slot = slots_[k % BAND_SLOTS];
     std::swap(slot.jobs, jobs);  // jobs gets the drawn handful back, as room for the next
     slot.target = target;
+    resting_.store(false, std::memory_order_relaxed);
     published_.store(k + 1);
     if (sleeping_.load() > 0) {
       { std::lock_guard<std::mutex> lock(mutex_); }  // a thread counted asleep is now waiting
@@ -129,6 +132,9 @@ class BandPool {
 
   // Returns once every band has drawn every handful handed out.
   void finish() { wait_until_drawn(published_.load(std::memory_order_relaxed)); }
+
+  // The render threads sleep as soon as they run out of work, until the next hand-out.
+  void rest() { resting_.store(true, std::memory_order_relaxed); }
 
  private:
   struct Slot {
@@ -199,12 +205,13 @@ class BandPool {
     }
   }
 
-  // Whether work turns up within SPIN_TIME.
+  // Whether work turns up within SPIN_TIME, unless the threads are to rest.
   bool spin_for_work() const {
     const auto until = std::chrono::steady_clock::now() + SPIN_TIME;
     for (;;) {
       for (int i = 0; i < 64; ++i) {
         if (has_work()) return true;
+        if (resting_.load(std::memory_order_relaxed)) return false;
         pause_briefly();
       }
       if (std::chrono::steady_clock::now() >= until) return false;
@@ -231,6 +238,7 @@ class BandPool {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::atomic<int> sleeping_{0};
+  std::atomic<bool> resting_{false};
   bool stop_ = false;
   std::vector<std::thread> workers_;
 };
@@ -240,9 +248,7 @@ int default_threads() {
     const int n = std::atoi(env);
     if (n >= 1) return std::min(n, 64);
   }
-  // Past eight, measured on a quiet 15-core machine, a frame's bands grow too thin to pay for
-  // the hand-over.
-  return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 64u));
 }
 
 int g_render_threads = 0;  // 0: not decided yet
@@ -395,6 +401,10 @@ std::uint16_t* texture_copy(std::size_t texels) {
 namespace host {
 
 void finish_drawing() { raster_impl::g_queue.finish(); }
+
+void rest_render_threads() {
+  if (raster_impl::g_pool) raster_impl::g_pool->rest();
+}
 
 void set_render_threads(int count) {
   finish_drawing();

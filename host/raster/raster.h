@@ -165,8 +165,8 @@ class RasterDevice {
 // ---- Render threads ------------------------------------------------------------------------
 
 // The threads that scan-convert the draw calls together, each its own bands of rows (the
-// picture is the same at any count): KQ_RENDER_THREADS, or else the machine's cores up to
-// eight; 1 draws on the caller's thread alone. Set it only while nothing is being drawn.
+// picture is the same at any count): KQ_RENDER_THREADS, or else the machine's cores (at most
+// 64); 1 draws on the caller's thread alone. Set it only while nothing is being drawn.
 void set_render_threads(int count);
 int render_threads();
 
@@ -176,6 +176,11 @@ int render_threads();
 // lock, blit, fill or release) does it too. Whoever reads or writes a render target, a
 // z-buffer or a texture by its pointer during a scene calls it first.
 void finish_drawing();
+
+// A frame has been shown: the render threads go to sleep as soon as they have drawn what they
+// hold, rather than keep looking for more for a while. The next frame is many milliseconds
+// away, and looking for it would only burn the machine's cores.
+void rest_render_threads();
 
 // ---- Device enumeration ------------------------------------------------------------------
 

@@ -224,6 +224,7 @@ void touched_between_draws(host::RasterDevice& d) {
   wide_quads(d, 2, 0xFF081020);
   before_touching();
   ASSERT_TRUE(host::blit(g_target, &elsewhere, g_target, &corner, 0));
+  host::rest_render_threads();  // as when a frame is shown: the next draws wake them again
   wide_quads(d, 2, 0xFF200808);
   before_touching();
   d.set_viewport({20, 50, 200, 120});
