@@ -18,11 +18,14 @@ namespace {
 
 // How long a render thread keeps looking for work before it sleeps: the handfuls of one
 // picture follow each other closely, and a sleep and a wake-up cost more than the wait, but
-// the looking burns a core (measured: at 500 µs the game's render threads took three times the
-// single thread's processor time at 60 frames a second; at 200 the benchmark frames lose a few
-// per cent). Once a frame is shown they sleep at once. The caller, waiting for a band held by
-// a thread that may have lost its core, gives its own core away after SPIN_ROUNDS looks.
+// the looking burns a core (measured: looking 500 µs, the game's render threads took three
+// times the single thread's processor time at 60 frames a second; 200 costs the benchmark
+// frames a few per cent). Once a frame is shown, the next one is either at once (a benchmark,
+// the driver) or many milliseconds away (the game), so they look only REST_SPIN_TIME. The
+// caller, waiting for a band held by a thread that may have lost its core, gives its own core
+// away after SPIN_ROUNDS looks.
 constexpr auto SPIN_TIME = std::chrono::microseconds(200);
+constexpr auto REST_SPIN_TIME = std::chrono::microseconds(60);
 constexpr int SPIN_ROUNDS = 4000;
 
 inline void pause_briefly() {
@@ -133,7 +136,7 @@ class BandPool {
   // Returns once every band has drawn every handful handed out.
   void finish() { wait_until_drawn(published_.load(std::memory_order_relaxed)); }
 
-  // The render threads sleep as soon as they run out of work, until the next hand-out.
+  // The render threads look for work only briefly once they run out, until the next hand-out.
   void rest() { resting_.store(true, std::memory_order_relaxed); }
 
  private:
@@ -205,16 +208,16 @@ class BandPool {
     }
   }
 
-  // Whether work turns up within SPIN_TIME, unless the threads are to rest.
+  // Whether work turns up within SPIN_TIME, or REST_SPIN_TIME once a frame has been shown.
   bool spin_for_work() const {
-    const auto until = std::chrono::steady_clock::now() + SPIN_TIME;
+    const auto start = std::chrono::steady_clock::now();
     for (;;) {
       for (int i = 0; i < 64; ++i) {
         if (has_work()) return true;
-        if (resting_.load(std::memory_order_relaxed)) return false;
         pause_briefly();
       }
-      if (std::chrono::steady_clock::now() >= until) return false;
+      const auto looked = std::chrono::steady_clock::now() - start;
+      if (looked >= SPIN_TIME || (looked >= REST_SPIN_TIME && resting_.load(std::memory_order_relaxed))) return false;
     }
   }
 

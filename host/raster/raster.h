@@ -177,9 +177,9 @@ int render_threads();
 // z-buffer or a texture by its pointer during a scene calls it first.
 void finish_drawing();
 
-// A frame has been shown: the render threads go to sleep as soon as they have drawn what they
-// hold, rather than keep looking for more for a while. The next frame is many milliseconds
-// away, and looking for it would only burn the machine's cores.
+// A frame has been shown: once the render threads have drawn what they hold, they look for
+// more only briefly before they sleep. In the game the next frame is many milliseconds away,
+// and looking for it would only burn the machine's cores.
 void rest_render_threads();
 
 // ---- Device enumeration ------------------------------------------------------------------
