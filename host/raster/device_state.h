@@ -35,6 +35,11 @@ struct DeviceState {
     float depth;
   };
   std::vector<QueuedFace> blended;
+  struct BlendedPlace {
+    float depth;
+    std::uint32_t index;  // in `blended`
+  };
+  std::vector<BlendedPlace> blended_order;  // farthest first, at end_scene
   std::vector<ClipVertex> scratch;
 
   Mat4 to_screen() const;  // world · view · projection · the viewport's mapping

@@ -53,10 +53,13 @@ class FaceDrawer {
 }  // namespace
 
 void DeviceState::draw_blended_faces() {
-  std::stable_sort(blended.begin(), blended.end(),
-                   [](const QueuedFace& a, const QueuedFace& b) { return a.depth > b.depth; });
+  // Sorted by depth and place rather than as whole records, which a stable sort moves many times.
+  blended_order.clear();
+  for (std::size_t i = 0; i < blended.size(); ++i) blended_order.push_back({blended[i].depth, static_cast<std::uint32_t>(i)});
+  std::stable_sort(blended_order.begin(), blended_order.end(),
+                   [](const BlendedPlace& a, const BlendedPlace& b) { return a.depth > b.depth; });
   FaceDrawer drawer(*this, true);
-  for (const QueuedFace& f : blended) drawer.draw(f.texture, f.corners);
+  for (const BlendedPlace& p : blended_order) drawer.draw(blended[p.index].texture, blended[p.index].corners);
   blended.clear();
 }
 
