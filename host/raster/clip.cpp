@@ -53,10 +53,11 @@ int clip_triangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c,
   const Bounds view{static_cast<float>(vp.x), static_cast<float>(vp.x + vp.width), static_cast<float>(vp.y),
                     static_cast<float>(vp.y + vp.height)};
   // Bit p of a vertex's code: outside plane p. A triangle with all three outside one plane is
-  // gone; one with no vertex outside any is kept whole.
-  const unsigned ca = outside(a, bounds), cb = outside(b, bounds), cc = outside(c, bounds);
-  if ((ca & cb & cc) != 0 || (outside(a, view) & outside(b, view) & outside(c, view)) != 0) return 0;
-  const unsigned any_out = ca | cb | cc;
+  // gone; one with no vertex outside any is kept whole. The view lies within the guard band, so
+  // a triangle within the view needs no guard codes.
+  const unsigned va = outside(a, view), vb = outside(b, view), vc = outside(c, view);
+  if ((va & vb & vc) != 0) return 0;
+  const unsigned any_out = (va | vb | vc) == 0 ? 0 : outside(a, bounds) | outside(b, bounds) | outside(c, bounds);
   if (any_out == 0) {  // most triangles: kept as they are, without a copy
     poly[0] = &a;
     poly[1] = &b;
