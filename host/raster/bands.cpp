@@ -304,6 +304,13 @@ struct Queue {
     call = 0;
   }
 
+  // Queues the job in the room, which touches `rows` and covers about `area` pixels.
+  void commit(const ChunkRange& rows, double area) {
+    jobs.rows[queued++] = rows;
+    pixels += area;
+    if (queued == BAND_HANDFUL) send(pixels >= g_band_min_pixels ? pool() : nullptr);
+  }
+
   void finish() {
     if (queued == 0 && !handed_out) return;
     BandPool* bands = handed_out || pixels >= g_band_min_pixels ? pool() : nullptr;
@@ -320,15 +327,6 @@ constexpr std::size_t MAX_WAITING_COPIES = 256;
 
 Queue g_queue;
 
-}  // namespace
-
-std::uint64_t next_draw_call() {
-  static std::uint64_t last = 0;
-  return ++last;
-}
-
-namespace {
-
 TriangleJob& room(const SpanTarget& target) {
   Queue& q = g_queue;
   if (!same_target(q.target, target)) {
@@ -343,6 +341,11 @@ TriangleJob& room(const SpanTarget& target) {
 }
 
 }  // namespace
+
+std::uint64_t next_draw_call() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
 
 TriangleJob& triangle_room(const SpanTarget& target, std::uint64_t call, const SpanContext& context) {
   TriangleJob& j = room(target);
@@ -365,17 +368,14 @@ CornerColour* corner_colours() {
 void queue_triangle() {
   Queue& q = g_queue;
   const TriangleJob& j = q.jobs.jobs[q.queued];
-  ChunkRange& rows = q.jobs.rows[q.queued++];
   const Corner &a = j.corners[0], &b = j.corners[1], &c = j.corners[2];
   const float top = std::min({a.y, b.y, c.y}), bottom = std::max({a.y, b.y, c.y});
   // The rows fill_triangle may draw, widened by one at each end; clipped triangles lie within
   // the target, so the values stay small.
   const int first_row = std::max(static_cast<int>(std::floor(top)) - 1, 0);
   const int last_row = std::max(static_cast<int>(std::ceil(bottom)) + 1, first_row);
-  rows = {first_row >> BAND_CHUNK_SHIFT, last_row >> BAND_CHUNK_SHIFT};
   const float w = std::max({a.x, b.x, c.x}) - std::min({a.x, b.x, c.x});
-  q.pixels += static_cast<double>(w) * (bottom - top);
-  if (q.queued == BAND_HANDFUL) q.send(q.pixels >= g_band_min_pixels ? pool() : nullptr);
+  q.commit({first_row >> BAND_CHUNK_SHIFT, last_row >> BAND_CHUNK_SHIFT}, static_cast<double>(w) * (bottom - top));
 }
 
 void queue_clear(const SpanTarget& target, bool depth, std::uint16_t value) {
@@ -384,10 +384,8 @@ void queue_clear(const SpanTarget& target, bool depth, std::uint16_t value) {
   j.look.span = nullptr;
   j.clear_depth = depth;
   j.clear_value = value;
-  Queue& q = g_queue;
-  q.jobs.rows[q.queued++] = {target.y0 >> BAND_CHUNK_SHIFT, (target.y1 - 1) >> BAND_CHUNK_SHIFT};
-  q.pixels += static_cast<double>(target.x1 - target.x0) * (target.y1 - target.y0);
-  if (q.queued == BAND_HANDFUL) q.send(q.pixels >= g_band_min_pixels ? pool() : nullptr);
+  g_queue.commit({target.y0 >> BAND_CHUNK_SHIFT, (target.y1 - 1) >> BAND_CHUNK_SHIFT},
+                 static_cast<double>(target.x1 - target.x0) * (target.y1 - target.y0));
 }
 
 std::uint16_t* texture_copy(std::size_t texels) {
