@@ -43,5 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     g_output.render(4096);
   }
   release_sound();
+  std::filesystem::remove(sound_file());  // left behind, one file a run would pile up
   return 0;
 }
