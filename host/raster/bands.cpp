@@ -101,7 +101,7 @@ void fill_band(const Handful& h, const SpanTarget& target, const RowBand& band) 
 // handed out, from the pool's start, and handful k waits in slot k mod BAND_SLOTS. Each band
 // counts the handfuls it has drawn and is drawn, in that order, by whichever thread holds it: its
 // own render thread mostly, any other that has caught up with its own, and the caller whenever
-// it waits, for a free slot or for the end of the draw call.
+// it waits, for a free slot or in finish_drawing.
 class BandPool {
  public:
   explicit BandPool(int threads) : count_(threads), bands_(std::make_unique<Band[]>(static_cast<std::size_t>(threads))) {
@@ -288,6 +288,9 @@ struct Queue {
   std::vector<std::vector<std::uint16_t>> copies;
   std::size_t copies_used = 0;
 
+  // At exit the render threads go before the copies they may still be reading.
+  ~Queue() { g_pool.reset(); }
+
   // Draws the queued triangles or hands them out; their room is kept for the next.
   void send(BandPool* bands) {
     jobs.jobs.resize(queued);
@@ -312,13 +315,13 @@ struct Queue {
   }
 
   void finish() {
+    copies_used = 0;  // no queued triangle is left to read them
     if (queued == 0 && !handed_out) return;
     BandPool* bands = handed_out || pixels >= g_band_min_pixels ? pool() : nullptr;
     if (queued > 0) send(bands);
     if (bands) bands->finish();
     pixels = 0;
     handed_out = false;
-    copies_used = 0;
   }
 };
 
@@ -327,12 +330,21 @@ constexpr std::size_t MAX_WAITING_COPIES = 256;
 
 Queue g_queue;
 
-TriangleJob& room(const SpanTarget& target) {
+}  // namespace
+
+void use_target(const SpanTarget& target) {
   Queue& q = g_queue;
   if (!same_target(q.target, target)) {
     q.finish();
     q.target = target;
   }
+}
+
+namespace {
+
+TriangleJob& room(const SpanTarget& target) {
+  use_target(target);
+  Queue& q = g_queue;
   if (q.jobs.jobs.size() == q.queued) {
     q.jobs.jobs.emplace_back();
     q.jobs.rows.emplace_back();
@@ -341,6 +353,7 @@ TriangleJob& room(const SpanTarget& target) {
 }
 
 }  // namespace
+
 
 std::uint64_t next_draw_call() {
   static std::uint64_t last = 0;
@@ -390,7 +403,7 @@ void queue_clear(const SpanTarget& target, bool depth, std::uint16_t value) {
 
 std::uint16_t* texture_copy(std::size_t texels) {
   Queue& q = g_queue;
-  if (q.copies_used == MAX_WAITING_COPIES) q.finish();
+  if (q.copies_used >= MAX_WAITING_COPIES) q.finish();
   if (q.copies_used == q.copies.size()) q.copies.emplace_back();
   std::vector<std::uint16_t>& copy = q.copies[q.copies_used++];
   copy.resize(texels);

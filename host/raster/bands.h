@@ -53,6 +53,11 @@ constexpr int BAND_CHUNK_SHIFT = 3;
 constexpr std::size_t BAND_HANDFUL = 256;
 constexpr int BAND_SLOTS = 8;
 
+// Makes `target` the queue's, drawing what waits for another target first. A draw call sets its
+// target before it sets up any triangle, so that no wait comes between a triangle's texture
+// copy and its queueing.
+void use_target(const SpanTarget& target);
+
 // A number for each draw call, to tell calls apart in the queue.
 std::uint64_t next_draw_call();
 
@@ -73,7 +78,8 @@ void queue_triangle();
 void queue_clear(const SpanTarget& target, bool depth, std::uint16_t value);
 
 // Room for `texels` texels of a texture copy that queued triangles may read until drawn. Copies
-// are reused once drawn; when many are waiting, the queue is drawn first.
+// are reused after the next wait for the queue; when many are waiting, the queue is drawn
+// first, so a copy is taken before the room of the triangle that reads it.
 std::uint16_t* texture_copy(std::size_t texels);
 
 // Bands are used once the queue covers at least this many pixels (the bounding boxes' sum); a

@@ -56,6 +56,7 @@ Pipeline::Pipeline(const Channels& channels, const DrawStates& states, const Spa
       viewport_(viewport),
       clip_(clip),
       call_(next_draw_call()) {
+  use_target(target);
   const ZMode z = !target.depth || !states.z_test ? ZMode::Off : states.z_write ? ZMode::TestWrite : ZMode::Test;
   const BlendKind b = blend_kind(states);
   for (Shade shade : {Shade::White, Shade::Flat, Shade::Gouraud})

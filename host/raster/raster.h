@@ -170,11 +170,11 @@ class RasterDevice {
 void set_render_threads(int count);
 int render_threads();
 
-// A draw call returns once its triangles are set up: their pixels and depths are written
-// meanwhile, and are all in place when this returns. The device does it at end_scene, at its
-// clears and when its target changes or it goes; every surface access outside the device (a
-// lock, blit, fill or release) does it too. Whoever reads or writes a render target, a
-// z-buffer or a texture by its pointer during a scene calls it first.
+// A draw call or a clear returns once it is queued: the pixels and depths are written
+// meanwhile, and are all in place when this returns. The device does it at end_scene and when
+// its target changes or it goes; every surface access outside the device (a lock, blit, fill
+// or release) does it too. Whoever reads or writes a render target, a z-buffer or a texture by
+// its pointer calls it first.
 void finish_drawing();
 
 // A frame has been shown: once the render threads have drawn what they hold, they look for

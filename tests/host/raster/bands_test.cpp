@@ -198,12 +198,18 @@ void wide_quads(host::RasterDevice& d, int count, std::uint32_t argb) {
   }
 }
 
-// Whether the scenes wait for their draws themselves before touching the target, as a reference
-// that does not rely on the waits of the surface calls and the device's clears.
+// Whether the scenes wait for their draws themselves before touching the target, and draw a
+// moved viewport's first triangle before the triangles that count: a reference that does not
+// rely on the waits of the surface calls, the device's clears and its target changes.
 bool g_wait_before_touching = false;
 
-void before_touching() {
-  if (g_wait_before_touching) host::finish_drawing();
+void before_touching(host::RasterDevice& d) {
+  if (!g_wait_before_touching) return;
+  // A triangle of no area takes the device's target as it now stands and draws nothing.
+  const host::TLVertex point[3] = {{5, 5, 0.5f, 1, 0xFF000000, 0, 0, 0}, {5, 5, 0.5f, 1, 0xFF000000, 0, 0, 0},
+                                   {5, 5, 0.5f, 1, 0xFF000000, 0, 0, 0}};
+  ASSERT_TRUE(d.draw_primitive(host::Primitive::TriangleList, point, 3));
+  host::finish_drawing();
 }
 
 // Between draws the target is locked and changed, filled, blitted onto itself and cleared by the
@@ -211,27 +217,44 @@ void before_touching() {
 void touched_between_draws(host::RasterDevice& d) {
   states(d, ONE, ONE, false, 1, 0);
   wide_quads(d, 3, 0xFF203040);
-  before_touching();
+  before_touching(d);
   host::SurfacePixels px;
   ASSERT_TRUE(host::lock_surface(g_target, px));
   for (int y = 40; y < 200; ++y)
     for (int x = 30; x < 290; ++x) px.row(y)[x] = static_cast<std::uint16_t>(~px.row(y)[x]);
   host::unlock_surface(g_target);
   wide_quads(d, 3, 0xFF102008);
-  before_touching();
+  before_touching(d);
   const host::Rect band{0, 100, W, 130}, corner{0, 0, 120, 90}, elsewhere{180, 130, 300, 220};
   ASSERT_TRUE(host::fill_rect(g_target, &band, 0x1234));
   wide_quads(d, 2, 0xFF081020);
-  before_touching();
+  before_touching(d);
   ASSERT_TRUE(host::blit(g_target, &elsewhere, g_target, &corner, 0));
   host::rest_render_threads();  // as when a frame is shown: the next draws wake them again
   wide_quads(d, 2, 0xFF200808);
-  before_touching();
+  before_touching(d);
   d.set_viewport({20, 50, 200, 120});
   d.clear_target(0x0F0F);
   wide_quads(d, 2, 0xFF303030);
   d.set_viewport({0, 0, W, H});
   wide_quads(d, 2, 0xFF081808);
+}
+
+// A call drawn after the viewport moves, whose triangles tint a small texture in two colours:
+// the wait for the old viewport's triangles must come before the first tint, not between the
+// tint and its triangle.
+void retint_after_viewport_change(host::RasterDevice& d) {
+  states(d, 0, 0, true, 0, 0);
+  const host::TLVertex first[3] = {{0, 0, 0.9f, 1, 0xFF202020, 0, 0, 0}, {10, 0, 0.9f, 1, 0xFF202020, 0, 0, 0},
+                                   {0, 10, 0.9f, 1, 0xFF202020, 0, 0, 0}};
+  ASSERT_TRUE(d.draw_primitive(host::Primitive::TriangleList, first, 3));
+  d.set_viewport({0, 0, W, H - 8});
+  before_touching(d);
+  states(d, 0, 0, true, 1, 0);
+  const host::TLVertex two[6] = {{20, 20, 0.5f, 1, 0xFF800000, 0, 0, 0}, {140, 20, 0.5f, 1, 0xFF800000, 0, 1, 0},
+                                 {20, 140, 0.5f, 1, 0xFF800000, 0, 0, 1}, {160, 20, 0.5f, 1, 0xFF008000, 0, 0, 0},
+                                 {280, 20, 0.5f, 1, 0xFF008000, 0, 1, 0}, {160, 140, 0.5f, 1, 0xFF008000, 0, 0, 1}};
+  ASSERT_TRUE(d.draw_primitive(host::Primitive::TriangleList, two, 6));
 }
 
 // Many short calls of a small texture, each in its own flat colour: more tinted copies than
@@ -279,11 +302,14 @@ INSTANTIATE_TEST_SUITE_P(Scenes, Bands,
                                          std::pair<const char*, Scene>{"retinted_calls", retinted_calls}),
                          [](const auto& info) { return std::string(info.param.first); });
 
-TEST(RenderThreads, SurfaceCallsAndClearsWaitForTheDrawsBeforeThem) {
-  g_wait_before_touching = true;
-  const Picture waited = draw(1, touched_between_draws);
-  g_wait_before_touching = false;
-  for (int threads : {1, 2, 3, 8}) EXPECT_EQ(draw(threads, touched_between_draws).pixels, waited.pixels) << threads << " threads";
+TEST(RenderThreads, SurfaceCallsClearsAndTargetChangesWaitForTheDrawsBeforeThem) {
+  for (const auto& [name, scene] : {std::pair<const char*, Scene>{"touched", touched_between_draws},
+                                    std::pair<const char*, Scene>{"retinted after the viewport", retint_after_viewport_change}}) {
+    g_wait_before_touching = true;
+    const Picture waited = draw(1, scene);
+    g_wait_before_touching = false;
+    for (int threads : {1, 2, 3, 8}) EXPECT_EQ(draw(threads, scene).pixels, waited.pixels) << name << ", " << threads << " threads";
+  }
   host::set_render_threads(1);
 }
 
