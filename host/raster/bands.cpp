@@ -59,12 +59,7 @@ bool in_band(const ChunkRange& r, const RowBand& band) {
 
 void clear_band(const TriangleJob& j, const SpanTarget& target, const RowBand& band) {
   std::uint16_t* rows = j.clear_depth ? target.depth : target.pixels;
-  for (int y = target.y0; y < target.y1; ++y) {
-    const int chunk = y >> band.chunk_shift;
-    if (band.count > 1 && chunk % band.count != band.index) {
-      y = ((chunk + 1) << band.chunk_shift) - 1;  // on past this chunk
-      continue;
-    }
+  for (int y = band_row_from(target.y0, band); y < target.y1; y = band_row_from(y + 1, band)) {
     std::uint16_t* row = rows + static_cast<std::ptrdiff_t>(y) * target.pitch;
     std::fill(row + target.x0, row + target.x1, j.clear_value);
   }

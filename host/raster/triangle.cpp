@@ -67,15 +67,7 @@ void fill_triangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVer
   const float lower_slope = bottom->y > mid->y ? (bottom->x - mid->x) / (bottom->y - mid->y) : 0.0f;
   const bool mid_on_left = mid->x < top->x + (mid->y - top->y) * long_slope;
 
-  for (int y = y_begin; y < y_end; ++y) {
-    if (band.count > 1) {
-      const int chunk = y >> band.chunk_shift;
-      const int ahead = (band.index - chunk % band.count + band.count) % band.count;
-      if (ahead != 0) {  // on to the band's next chunk
-        y = ((chunk + ahead) << band.chunk_shift) - 1;
-        continue;
-      }
-    }
+  for (int y = band_row_from(y_begin, band); y < y_end; y = band_row_from(y + 1, band)) {
     const float yc = static_cast<float>(y) + 0.5f;
     const float x_long = top->x + (yc - top->y) * long_slope;
     const float x_short = yc < mid->y ? top->x + (yc - top->y) * upper_slope : mid->x + (yc - mid->y) * lower_slope;

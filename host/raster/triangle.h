@@ -37,6 +37,14 @@ struct RowBand {
   int index = 0, count = 1, chunk_shift = 0;
 };
 
+// The first row at or after y that belongs to the band.
+inline int band_row_from(int y, const RowBand& band) {
+  if (band.count < 2) return y;
+  const int chunk = y >> band.chunk_shift;
+  const int ahead = (band.index - chunk % band.count + band.count) % band.count;
+  return ahead == 0 ? y : (chunk + ahead) << band.chunk_shift;
+}
+
 // Draws the triangle's rows of `band` with `span`; `ctx` gets the triangle's steps filled in.
 // Triangles with no area draw nothing.
 void fill_triangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, SpanFn span, bool gouraud,
